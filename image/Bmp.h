@@ -1,14 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Allocator that leaves new bytes uninitialised: the pixel buffers are
+// overwritten whole by the file read right after they are sized, so zero-
+// filling them first would only cost a pass over a big image.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>& /*other*/) noexcept {}
+
+    template <typename U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 // One image read from a Windows bitmap file (8 bits per pixel or more;
 // uncompressed, RLE8 or bit fields). Rows are packed (no pad bytes) and
 // stored top row first, whatever the file's row order.
 class Bmp {
 public:
+    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
     // Read fileName; on failure the record is empty and lastError says why.
     bool load(const char* fileName);
 
@@ -17,10 +44,10 @@ public:
                          std::int32_t bytesPerPixel);
 
     std::int32_t width = 0;
-    std::int32_t height = 0;    // always the magnitude: top-down files too
+    std::int32_t height = 0;  // always the magnitude: top-down files too
     std::int32_t bitCount = 0;
     std::int32_t dataSize = 0;  // bytes of packed pixel data
-    std::vector<std::uint8_t> pixels;     // file byte order; image in the first dataSize bytes
-    std::vector<std::uint8_t> pixelsRgb;  // dataSize bytes; B,G,R(,A) turned into R,G,B(,A)
+    Bytes pixels;               // file byte order; image in the first dataSize bytes
+    Bytes pixelsRgb;            // dataSize bytes; B,G,R(,A) turned into R,G,B(,A)
     std::string lastError = "No error.";
 };

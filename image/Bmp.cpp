@@ -1,0 +1,367 @@
+#include "Bmp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The reader always looks at this many leading bytes: the file header, the
+// 40-byte information header and the four mask words behind it.
+constexpr std::size_t kHeaderBytes = 70;
+constexpr std::size_t kInfoHeaderEnd = 54;
+constexpr std::int64_t kLargest32 = INT32_MAX;
+
+constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kBitFields = 3;
+
+// Messages for files the format allows no sense of; the five format
+// refusals keep their historical wording.
+constexpr const char* kNoError = "No error.";
+constexpr const char* kOpenFailed = "Failed to open a BMP file to read.";
+constexpr const char* kBadMagic = "Magic ID is invalid.";
+constexpr const char* kBadBitCount = "Unsupported format.";
+constexpr const char* kBadCompression = "Unsupported compression mode.";
+constexpr const char* kBadMasks = "Unsupported BI_BITFILEDS mode.";
+constexpr const char* kReadFailed = "Failed to read the BMP file.";
+constexpr const char* kTooShort = "The file is too short for a BMP header.";
+constexpr const char* kNoMasks = "The file is too short for its bit-field masks.";
+constexpr const char* kFileTooLarge = "The BMP file is too large.";
+constexpr const char* kNegativeWidth = "The image width is negative.";
+constexpr const char* kBadHeight = "The image height is out of range.";
+constexpr const char* kImageTooLarge = "The image is too large.";
+constexpr const char* kOffsetOutside = "The pixel data offset lies outside the file.";
+constexpr const char* kDataShort = "The pixel data is shorter than the image.";
+
+// Closes the file on every way out of load.
+struct FileHandle {
+    int descriptor = -1;
+    explicit FileHandle(int fd) : descriptor(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+};
+
+// Reads up to `count` bytes, fewer only at the end of the file. Returns the
+// number read, or -1 on a read error.
+std::int64_t readUpTo(int descriptor, std::uint8_t* destination, std::size_t count) {
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(descriptor, destination + total, count - total);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+std::uint32_t readU32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::int32_t readS32(const std::uint8_t* bytes) {
+    return static_cast<std::int32_t>(readU32(bytes));
+}
+
+std::int16_t readS16(const std::uint8_t* bytes) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+int countSetBits(std::uint32_t word) {
+    int count = 0;
+    for (; word != 0; word &= word - 1) {
+        ++count;
+    }
+    return count;
+}
+
+// Decodes an RLE8 stream into `output`. Decoding stops at the end-of-bitmap
+// escape, or where the stream runs out, or where the output is full; what was
+// decoded up to there is kept. End-of-line and delta escapes do not move the
+// output position: the rows are packed. Returns the number of bytes written.
+std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::uint8_t* output,
+                       std::size_t outputSize) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    while (inputSize - in >= 2) {
+        const std::size_t count = input[in];
+        const std::size_t value = input[in + 1];
+        in += 2;
+        if (count > 0) {
+            const std::size_t room = std::min(count, outputSize - out);
+            std::memset(output + out, static_cast<int>(value), room);
+            out += room;
+            if (room < count) {
+                break;
+            }
+            continue;
+        }
+        if (value == 0) {  // end of line
+            continue;
+        }
+        if (value == 1) {  // end of bitmap
+            break;
+        }
+        if (value == 2) {  // delta: its two offsets are skipped
+            if (inputSize - in < 2) {
+                break;
+            }
+            in += 2;
+            continue;
+        }
+        // Absolute run of `value` literal bytes, padded to an even length.
+        const std::size_t room = std::min({value, outputSize - out, inputSize - in});
+        std::memcpy(output + out, input + in, room);
+        out += room;
+        if (room < value) {
+            break;
+        }
+        in = std::min(inputSize, in + value + (value & 1));
+    }
+    return out;
+}
+
+// Copies one run of pixels, turning B,G,R(,A) into R,G,B(,A) for 24 and 32
+// bits and copying every other depth unchanged.
+void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t length,
+               std::int32_t bitCount) {
+    if (length == 0) {
+        return;
+    }
+    if (bitCount == 24) {
+        const std::size_t count = length / 3;
+        for (std::size_t p = 0; p < count; ++p) {
+            destination[3 * p] = source[3 * p + 2];
+            destination[3 * p + 1] = source[3 * p + 1];
+            destination[3 * p + 2] = source[3 * p];
+        }
+    } else if (bitCount == 32) {
+        const std::size_t count = length / 4;
+        for (std::size_t p = 0; p < count; ++p) {
+            destination[4 * p] = source[4 * p + 2];
+            destination[4 * p + 1] = source[4 * p + 1];
+            destination[4 * p + 2] = source[4 * p];
+            destination[4 * p + 3] = source[4 * p + 3];
+        }
+    } else {
+        std::memcpy(destination, source, length);
+    }
+}
+
+}  // namespace
+
+bool Bmp::load(const char* fileName) {
+    width = 0;
+    height = 0;
+    bitCount = 0;
+    dataSize = 0;
+    Bytes().swap(pixels);
+    Bytes().swap(pixelsRgb);
+    lastError = kNoError;
+
+    const auto fail = [this](const char* message) {
+        width = 0;
+        height = 0;
+        bitCount = 0;
+        dataSize = 0;
+        Bytes().swap(pixels);
+        Bytes().swap(pixelsRgb);
+        lastError = message;
+        return false;
+    };
+
+    const FileHandle file(fileName == nullptr ? -1 : ::open(fileName, O_RDONLY | O_CLOEXEC));
+    if (file.descriptor < 0) {
+        return fail(kOpenFailed);
+    }
+
+    // Each field is tested only once the bytes it lives in have been read.
+    std::uint8_t header[kHeaderBytes] = {};
+    const std::int64_t headerBytes = readUpTo(file.descriptor, header, kHeaderBytes);
+    if (headerBytes < 0) {
+        return fail(kReadFailed);
+    }
+    if (headerBytes < 2) {
+        return fail(kTooShort);
+    }
+    if (header[0] != 0x42 || header[1] != 0x4D) {
+        return fail(kBadMagic);
+    }
+    if (headerBytes < 30) {
+        return fail(kTooShort);
+    }
+    const std::int32_t storedBitCount = readS16(header + 28);
+    if (storedBitCount < 8) {
+        return fail(kBadBitCount);
+    }
+    if (headerBytes < 34) {
+        return fail(kTooShort);
+    }
+    const std::uint32_t compression = readU32(header + 30);
+    if (compression != kUncompressed && compression != kRle8 && compression != kBitFields) {
+        return fail(kBadCompression);
+    }
+    if (headerBytes < static_cast<std::int64_t>(kInfoHeaderEnd)) {
+        return fail(kTooShort);
+    }
+    if (compression == kBitFields) {
+        if (headerBytes < static_cast<std::int64_t>(kHeaderBytes)) {
+            return fail(kNoMasks);
+        }
+        for (std::size_t mask = 0; mask < 4; ++mask) {
+            if (countSetBits(readU32(header + kInfoHeaderEnd + 4 * mask)) > 8) {
+                return fail(kBadMasks);
+            }
+        }
+    }
+
+    const off_t end = ::lseek(file.descriptor, 0, SEEK_END);
+    if (end < 0) {
+        return fail(kReadFailed);
+    }
+    if (end > kLargest32) {
+        return fail(kFileTooLarge);
+    }
+    const std::int64_t fileLength = end;
+    const std::int64_t dataOffset = readU32(header + 10);
+    const std::int32_t storedWidth = readS32(header + 18);
+    const std::int32_t storedHeight = readS32(header + 22);
+
+    if (storedWidth < 0) {
+        return fail(kNegativeWidth);
+    }
+    if (storedHeight == INT32_MIN) {
+        return fail(kBadHeight);
+    }
+    // Every size below is the 32-bit value the format implies; work in 64
+    // bits and refuse what would not fit.
+    const std::int64_t rows = storedHeight < 0 ? -std::int64_t{storedHeight} : storedHeight;
+    const std::int64_t rowBits = std::int64_t{storedWidth} * storedBitCount;
+    if (rowBits > kLargest32 || rows * rowBits > kLargest32) {
+        return fail(kImageTooLarge);
+    }
+    const std::int64_t rowLength = rowBits / 8;
+    const std::int64_t rowPadding = (4 - rowLength % 4) % 4;
+    const std::int64_t rowStride = rowLength + rowPadding;
+    const std::int64_t imageSize = rows * rowBits / 8;
+
+    if (dataOffset > fileLength) {
+        return fail(kOffsetOutside);
+    }
+    const std::int64_t storedBytes = fileLength - dataOffset;
+    if (compression != kRle8) {
+        // The packed image is read from the first imageSize bytes, which for
+        // depths that are not whole bytes can reach past the last row.
+        const std::int64_t rowsNeed = rows > 0 ? (rows - 1) * rowStride + rowLength : 0;
+        if (storedBytes < std::max(rowsNeed, imageSize)) {
+            return fail(kDataShort);
+        }
+    }
+
+    if (::lseek(file.descriptor, static_cast<off_t>(dataOffset), SEEK_SET) < 0) {
+        return fail(kReadFailed);
+    }
+    const auto storedSize = static_cast<std::size_t>(storedBytes);
+    const auto packedSize = static_cast<std::size_t>(imageSize);
+    if (compression == kRle8) {
+        Bytes stream(storedSize);
+        if (readUpTo(file.descriptor, stream.data(), storedSize) != storedBytes) {
+            return fail(kReadFailed);
+        }
+        pixels.resize(packedSize);
+        const std::size_t decoded =
+            decodeRle8(stream.data(), storedSize, pixels.data(), packedSize);
+        // Bytes the stream never reached read as black, not as old heap.
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(decoded), pixels.end(),
+                  std::uint8_t{0});
+    } else {
+        pixels.resize(storedSize);
+        if (readUpTo(file.descriptor, pixels.data(), storedSize) != storedBytes) {
+            return fail(kReadFailed);
+        }
+        if (rowPadding > 0 && rows > 1) {
+            for (std::int64_t row = 1; row < rows; ++row) {
+                std::memmove(pixels.data() + row * rowLength, pixels.data() + row * rowStride,
+                             static_cast<std::size_t>(rowLength));
+            }
+        }
+    }
+
+    width = storedWidth;
+    height = static_cast<std::int32_t>(rows);
+    bitCount = storedBitCount;
+    dataSize = static_cast<std::int32_t>(imageSize);
+    pixelsRgb.resize(packedSize);
+
+    const bool bottomUp = storedHeight > 0;
+    std::uint8_t* const image = pixels.data();
+    std::uint8_t* const rgb = pixelsRgb.data();
+    if (storedBitCount % 8 != 0) {
+        // Rows of a depth that is not whole bytes: flip by whole bytes per
+        // pixel as the format's readers always have; never red/blue.
+        if (bottomUp) {
+            flipRows(image, storedWidth, storedHeight, storedBitCount / 8);
+        }
+        if (packedSize > 0) {
+            std::memcpy(rgb, image, packedSize);
+        }
+    } else if (bottomUp) {
+        // Flip and fill the RGB copy in one pass, while each row pair is hot.
+        const auto length = static_cast<std::size_t>(rowLength);
+        const auto count = static_cast<std::size_t>(rows);
+        Bytes spare(length);
+        for (std::size_t top = 0, bottom = count - 1; top < bottom; ++top, --bottom) {
+            std::uint8_t* const topRow = image + top * length;
+            std::uint8_t* const bottomRow = image + bottom * length;
+            if (length > 0) {
+                std::memcpy(spare.data(), topRow, length);
+                std::memcpy(topRow, bottomRow, length);
+                std::memcpy(bottomRow, spare.data(), length);
+            }
+            copyAsRgb(topRow, rgb + top * length, length, storedBitCount);
+            copyAsRgb(bottomRow, rgb + bottom * length, length, storedBitCount);
+        }
+        if (count % 2 == 1) {
+            const std::size_t middle = count / 2;
+            copyAsRgb(image + middle * length, rgb + middle * length, length, storedBitCount);
+        }
+    } else {
+        copyAsRgb(image, rgb, packedSize, storedBitCount);
+    }
+    return true;
+}
+
+void Bmp::flipRows(std::uint8_t* buffer, std::int32_t width, std::int32_t rows,
+                   std::int32_t bytesPerPixel) {
+    if (buffer == nullptr || width <= 0 || rows < 2 || bytesPerPixel <= 0) {
+        return;
+    }
+    const std::size_t rowLength = static_cast<std::size_t>(width) * bytesPerPixel;
+    Bytes spare(rowLength);
+    for (std::size_t top = 0, bottom = static_cast<std::size_t>(rows) - 1; top < bottom;
+         ++top, --bottom) {
+        std::uint8_t* const topRow = buffer + top * rowLength;
+        std::uint8_t* const bottomRow = buffer + bottom * rowLength;
+        std::memcpy(spare.data(), topRow, rowLength);
+        std::memcpy(topRow, bottomRow, rowLength);
+        std::memcpy(bottomRow, spare.data(), rowLength);
+    }
+}

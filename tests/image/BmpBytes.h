@@ -1,0 +1,76 @@
+#pragma once
+
+// Builds the bytes of small bitmap files for the reader's tests and the fuzz
+// seeds: a 14-byte file header, a 40-byte information header, optional mask
+// words, then the stored pixel data as given.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using ByteList = std::vector<std::uint8_t>;
+
+struct BmpHeader {
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // positive: bottom-up; negative: top-down
+    std::int16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> masks;  // written right after the 40-byte header
+    std::int64_t dataOffset = -1;      // -1: right after the header and masks
+    std::uint32_t fileSizeField = 0;   // the reader must not care
+};
+
+inline void appendU16(ByteList& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void appendU32(ByteList& bytes, std::uint32_t value) {
+    appendU16(bytes, value & 0xFFFF);
+    appendU16(bytes, value >> 16);
+}
+
+inline ByteList makeBmp(const BmpHeader& header, const ByteList& storedData) {
+    const std::uint32_t headersEnd = 54 + 4 * static_cast<std::uint32_t>(header.masks.size());
+    const std::uint32_t dataOffset =
+        header.dataOffset < 0 ? headersEnd : static_cast<std::uint32_t>(header.dataOffset);
+    ByteList bytes = {'B', 'M'};
+    appendU32(bytes, header.fileSizeField);
+    appendU32(bytes, 0);  // reserved
+    appendU32(bytes, dataOffset);
+    appendU32(bytes, 40);
+    appendU32(bytes, static_cast<std::uint32_t>(header.width));
+    appendU32(bytes, static_cast<std::uint32_t>(header.height));
+    appendU16(bytes, 1);  // planes
+    appendU16(bytes, static_cast<std::uint16_t>(header.bitCount));
+    appendU32(bytes, header.compression);
+    appendU32(bytes, static_cast<std::uint32_t>(storedData.size()));
+    for (int field = 0; field < 4; ++field) {
+        appendU32(bytes, 0);  // resolutions and colour counts
+    }
+    for (const std::uint32_t mask : header.masks) {
+        appendU32(bytes, mask);
+    }
+    if (bytes.size() < dataOffset) {
+        bytes.resize(dataOffset, 0);  // a palette's worth of filler
+    }
+    bytes.insert(bytes.end(), storedData.begin(), storedData.end());
+    return bytes;
+}
+
+// Stored rows as the format keeps them: each row padded to a multiple of 4.
+inline ByteList paddedRows(const std::vector<ByteList>& rows) {
+    ByteList stored;
+    for (const ByteList& row : rows) {
+        stored.insert(stored.end(), row.begin(), row.end());
+        stored.resize(stored.size() + (4 - row.size() % 4) % 4, 0);
+    }
+    return stored;
+}
+
+inline void writeFile(const std::string& path, const ByteList& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}

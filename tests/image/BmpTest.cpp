@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "Bmp.h"
+#include "BmpBytes.h"
+
+namespace {
+
+std::string scratchPath(const std::string& name) {
+    return ::testing::TempDir() + "bmp_test_" + name + ".bmp";
+}
+
+Bmp loadBytes(const ByteList& bytes, const std::string& name = "fixture") {
+    const std::string path = scratchPath(name);
+    writeFile(path, bytes);
+    Bmp image;
+    image.load(path.c_str());
+    std::remove(path.c_str());
+    return image;
+}
+
+ByteList packedPixels(const Bmp& image) {
+    return ByteList(image.pixels.begin(), image.pixels.begin() + image.dataSize);
+}
+
+ByteList rgbPixels(const Bmp& image) {
+    return ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end());
+}
+
+void expectEmpty(const Bmp& image) {
+    EXPECT_EQ(image.width, 0);
+    EXPECT_EQ(image.height, 0);
+    EXPECT_EQ(image.bitCount, 0);
+    EXPECT_EQ(image.dataSize, 0);
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_TRUE(image.pixelsRgb.empty());
+}
+
+// The 2 x 2, 24-bit, bottom-up file: bottom row blue, green; top row red, white.
+const ByteList kTwoByTwo = {
+    0x42, 0x4D, 0x46, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00,
+    0x28, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00,
+    0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+    0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,                          // bottom row
+    0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,                          // top row
+};
+const ByteList kTwoByTwoPacked = {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                                  0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00};
+const ByteList kTwoByTwoRgb = {0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF,
+                               0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+
+TEST(BmpLoad, NewRecordIsEmpty) {
+    const Bmp image;
+    expectEmpty(image);
+    EXPECT_EQ(image.lastError, "No error.");
+}
+
+TEST(BmpLoad, TwoByTwoBottomUpIsFlippedAndExchanged) {
+    ASSERT_EQ(kTwoByTwo.size(), 70U);
+    const Bmp image = loadBytes(kTwoByTwo);
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.bitCount, 24);
+    EXPECT_EQ(image.dataSize, 12);
+    EXPECT_EQ(image.pixels.size(), 16U);  // everything from the data offset on
+    EXPECT_EQ(packedPixels(image), kTwoByTwoPacked);
+    EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
+}
+
+TEST(BmpLoad, TopDownGivesTheSameImage) {
+    BmpHeader header;
+    header.width = 2;
+    header.height = -2;
+    const Bmp image = loadBytes(makeBmp(
+        header,
+        paddedRows({{0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00}})));
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(packedPixels(image), kTwoByTwoPacked);
+    EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
+}
+
+TEST(BmpLoad, EightBitRowsAreCompactedFlippedAndNeverExchanged) {
+    BmpHeader header;
+    header.width = 3;
+    header.height = 2;
+    header.bitCount = 8;
+    header.dataOffset = 54 + 256 * 4;  // a palette the reader must skip, not read
+    const Bmp image = loadBytes(makeBmp(header, paddedRows({{1, 2, 3}, {4, 5, 6}})));
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.dataSize, 6);
+    EXPECT_EQ(packedPixels(image), (ByteList{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(rgbPixels(image), (ByteList{4, 5, 6, 1, 2, 3}));
+}
+
+TEST(BmpLoad, ThirtyTwoBitExchangesBytesZeroAndTwoOnly) {
+    BmpHeader header;
+    header.width = 2;
+    header.height = -2;
+    header.bitCount = 32;
+    const Bmp image = loadBytes(makeBmp(header, {0x10, 0x11, 0x12, 0x13, 0x20, 0x21, 0x22, 0x23,  //
+                                                 0x30, 0x31, 0x32, 0x33, 0x40, 0x41, 0x42, 0x43}));
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.dataSize, 16);
+    EXPECT_EQ(rgbPixels(image), (ByteList{0x12, 0x11, 0x10, 0x13, 0x22, 0x21, 0x20, 0x23,  //
+                                          0x32, 0x31, 0x30, 0x33, 0x42, 0x41, 0x40, 0x43}));
+}
+
+TEST(BmpLoad, SixteenBitBitFieldsCompactLikeUncompressed) {
+    BmpHeader header;
+    header.width = 3;  // L = 6, two pad bytes per row
+    header.height = 2;
+    header.bitCount = 16;
+    header.compression = 3;
+    header.masks = {0xF800, 0x07E0, 0x001F, 0};  // 5, 6, 5 and 0 set bits
+    const Bmp image =
+        loadBytes(makeBmp(header, paddedRows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})));
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.dataSize, 12);
+    EXPECT_EQ(packedPixels(image), (ByteList{7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(rgbPixels(image), packedPixels(image));
+}
+
+TEST(BmpLoad, BitFieldMasksOnlyHaveTheirSetBitsCounted) {
+    BmpHeader header;
+    header.width = 1;
+    header.height = 1;
+    header.bitCount = 32;
+    header.compression = 3;
+    header.masks = {0x80402010, 0x08040201, 0, 0};  // 4 scattered bits each, zero masks
+    EXPECT_TRUE(loadBytes(makeBmp(header, {1, 2, 3, 4})).pixelsRgb == (Bmp::Bytes{3, 2, 1, 4}));
+    header.masks = {0x11111111, 0xFF, 0xFF00, 0xFF0000};  // 8 non-contiguous bits pass
+    EXPECT_EQ(loadBytes(makeBmp(header, {1, 2, 3, 4})).lastError, "No error.");
+}
+
+TEST(BmpLoad, RleStreamsDecodeIntoPackedRows) {
+    struct Case {
+        const char* name;
+        std::int32_t width;
+        std::int32_t height;
+        ByteList stream;
+        ByteList pixels;
+    };
+    const Case cases[] = {
+        {"runs, absolute run and end of line",
+         6,
+         2,
+         {0x03, 0x41, 0x00, 0x03, 0x42, 0x43, 0x44, 0x00, 0x00, 0x00, 0x06, 0x45, 0x00, 0x01},
+         {0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x41, 0x41, 0x41, 0x42, 0x43, 0x44}},
+        {"a delta moves nothing",
+         4,
+         1,
+         {0x02, 0x41, 0x00, 0x02, 0x05, 0x01, 0x02, 0x42, 0x00, 0x01},
+         {0x41, 0x41, 0x42, 0x42}},
+        {"top-down rows stay as decoded",
+         2,
+         -2,
+         {0x02, 0x07, 0x02, 0x09, 0x00, 0x01},
+         {0x07, 0x07, 0x09, 0x09}},
+        // Damaged streams stop where they break; what was decoded is kept and
+        // the rest of the image is zero.
+        {"no end of bitmap", 4, 1, {0x02, 0x41}, {0x41, 0x41, 0x00, 0x00}},
+        {"empty stream", 3, 1, {}, {0x00, 0x00, 0x00}},
+        {"odd trailing byte", 3, 1, {0x01, 0x41, 0x05}, {0x41, 0x00, 0x00}},
+        {"run past the image", 3, 1, {0x02, 0x41, 0x05, 0x42, 0x02, 0x43}, {0x41, 0x41, 0x42}},
+        {"absolute run past the image", 2, 1, {0x00, 0x03, 0x01, 0x02, 0x03, 0x00}, {0x01, 0x02}},
+        {"absolute run past the stream", 4, 1, {0x00, 0x04, 0x01, 0x02}, {0x01, 0x02, 0x00, 0x00}},
+        {"delta cut short", 2, 1, {0x01, 0x41, 0x00, 0x02, 0x05}, {0x41, 0x00}},
+        {"absolute run without its pad byte",
+         3,
+         1,
+         {0x00, 0x03, 0x01, 0x02, 0x03},
+         {0x01, 0x02, 0x03}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        header.bitCount = 8;
+        header.compression = 1;
+        const Bmp image = loadBytes(makeBmp(header, c.stream));
+        EXPECT_EQ(image.lastError, "No error.");
+        EXPECT_EQ(image.pixels.size(), c.pixels.size());  // exactly dataSize in RLE8
+        EXPECT_EQ(packedPixels(image), c.pixels);
+        EXPECT_EQ(rgbPixels(image), c.pixels);
+    }
+}
+
+TEST(BmpLoad, HeightZeroLoadsAnEmptyImage) {
+    BmpHeader header;
+    header.width = 5;
+    header.height = 0;
+    for (const std::uint32_t compression : {0U, 1U}) {
+        header.compression = compression;
+        const Bmp image = loadBytes(makeBmp(header, {}));
+        EXPECT_EQ(image.lastError, "No error.") << "mode " << compression;
+        EXPECT_EQ(image.dataSize, 0);
+        EXPECT_EQ(image.width, 5);
+        EXPECT_TRUE(image.pixelsRgb.empty());
+    }
+}
+
+TEST(BmpLoad, HeaderSizeFieldsAndTrailingBytesChangeNothing) {
+    BmpHeader header;
+    header.width = 2;
+    header.height = 2;
+    header.fileSizeField = 0xFFFFFFFF;
+    ByteList stored =
+        paddedRows({{0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}});
+    stored.insert(stored.end(), {0xAA, 0xBB, 0xCC});
+    const Bmp image = loadBytes(makeBmp(header, stored));
+    EXPECT_EQ(image.pixels.size(), 19U);
+    EXPECT_EQ(packedPixels(image), kTwoByTwoPacked);
+    EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
+}
+
+TEST(BmpLoad, LastRowNeedsNoPadBytes) {
+    ByteList file = kTwoByTwo;
+    file.resize(file.size() - 2);
+    const Bmp image = loadBytes(file);
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
+}
+
+TEST(BmpLoad, ShortHeaderIsEnoughWithoutBitFields) {
+    // 58 bytes: the mask words would lie past the end, and only mode 3 needs them.
+    BmpHeader header;
+    header.width = 1;
+    header.height = 1;
+    header.bitCount = 8;
+    const ByteList file = makeBmp(header, {0x7F, 0, 0, 0});
+    ASSERT_EQ(file.size(), 58U);
+    const Bmp image = loadBytes(file);
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(rgbPixels(image), ByteList{0x7F});
+}
+
+TEST(BmpLoad, OddDepthsKeepTheirByteArithmetic) {
+    // 12 bits, 3 wide: L = 4 bytes (36 bits, the rest dropped), dataSize 9 of
+    // 72 bits; the flip moves rows of width * 1 byte.
+    BmpHeader header;
+    header.width = 3;
+    header.height = 2;
+    header.bitCount = 12;
+    const Bmp image = loadBytes(makeBmp(header, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(image.dataSize, 9);
+    EXPECT_EQ(packedPixels(image), (ByteList{4, 5, 6, 1, 2, 3, 7, 8, 9}));
+    EXPECT_EQ(rgbPixels(image), packedPixels(image));
+}
+
+struct Refusal {
+    const char* name;
+    ByteList file;
+    const char* message;
+};
+
+BmpHeader header24(std::int32_t width, std::int32_t height) {
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    return header;
+}
+
+ByteList withBytes(ByteList file, std::size_t offset, const ByteList& bytes) {
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    return file;
+}
+
+ByteList truncated(ByteList file, std::size_t size) {
+    file.resize(size);
+    return file;
+}
+
+std::vector<Refusal> refusals() {
+    BmpHeader fourBit = header24(2, 2);
+    fourBit.bitCount = 4;
+    BmpHeader oneBit = fourBit;
+    oneBit.bitCount = 1;
+    BmpHeader rle4 = header24(2, 2);
+    rle4.compression = 2;
+    BmpHeader nineBitMask = header24(1, 1);
+    nineBitMask.compression = 3;
+    nineBitMask.bitCount = 16;
+    nineBitMask.masks = {0xF800, 0x07E0, 0x1FF, 0};
+    BmpHeader fourthWordFromPixels = nineBitMask;  // 40-byte header with three masks
+    fourthWordFromPixels.masks = {0xF800, 0x07E0, 0x001F};
+    BmpHeader bitFieldsNoMasks = header24(1, 1);
+    bitFieldsNoMasks.compression = 3;
+    BmpHeader wideRows = header24(INT32_MAX / 16, 1);
+    BmpHeader bigImage = header24(20000, 20000);
+    BmpHeader nineBits = header24(29, 8);  // P = 0, yet dataSize 261 > 8 rows of 32
+    nineBits.bitCount = 9;
+
+    const ByteList valid = kTwoByTwo;
+    return {
+        {"bad first magic byte", withBytes(valid, 0, {'X'}), "Magic ID is invalid."},
+        {"bad second magic byte", withBytes(valid, 1, {'X'}), "Magic ID is invalid."},
+        {"four bits", makeBmp(fourBit, ByteList(8, 0)), "Unsupported format."},
+        {"one bit", makeBmp(oneBit, ByteList(8, 0)), "Unsupported format."},
+        {"negative bit count", withBytes(valid, 28, {0x00, 0x80}), "Unsupported format."},
+        {"compression 2", makeBmp(rle4, ByteList(16, 0)), "Unsupported compression mode."},
+        {"compression 4", withBytes(valid, 30, {4}), "Unsupported compression mode."},
+        {"a mask with nine bits", makeBmp(nineBitMask, {0, 0, 0, 0}),
+         "Unsupported BI_BITFILEDS mode."},
+        {"fourth word is the first pixels", makeBmp(fourthWordFromPixels, {0xFF, 0xFF, 0, 0}),
+         "Unsupported BI_BITFILEDS mode."},
+        // The format's refusals come first wherever the file has their bytes.
+        {"bad magic in a 10-byte file", {'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, "Magic ID is invalid."},
+        {"bad bit count in a 30-byte file", truncated(makeBmp(fourBit, {}), 30),
+         "Unsupported format."},
+        {"bad mode in a 40-byte file", truncated(makeBmp(rle4, {}), 40),
+         "Unsupported compression mode."},
+        {"empty file", {}, "The file is too short for a BMP header."},
+        {"magic only", {'B', 'M'}, "The file is too short for a BMP header."},
+        {"no bit count", truncated(valid, 29), "The file is too short for a BMP header."},
+        {"no compression", truncated(valid, 33), "The file is too short for a BMP header."},
+        {"53 bytes", truncated(valid, 53), "The file is too short for a BMP header."},
+        {"bit fields without masks", makeBmp(bitFieldsNoMasks, {1, 2, 3, 0}),
+         "The file is too short for its bit-field masks."},
+        {"negative width", makeBmp(header24(-2, 2), ByteList(16, 0)),
+         "The image width is negative."},
+        {"lowest height", makeBmp(header24(2, INT32_MIN), ByteList(16, 0)),
+         "The image height is out of range."},
+        {"row bits overflow", makeBmp(wideRows, ByteList(16, 0)), "The image is too large."},
+        {"image bits overflow", makeBmp(bigImage, ByteList(16, 0)), "The image is too large."},
+        {"data offset past the end", withBytes(valid, 10, {71, 0, 0, 0}),
+         "The pixel data offset lies outside the file."},
+        {"data offset at UINT32_MAX", withBytes(valid, 10, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "The pixel data offset lies outside the file."},
+        {"last row one byte short", truncated(valid, 67),
+         "The pixel data is shorter than the image."},
+        {"no rows at all", truncated(valid, 54), "The pixel data is shorter than the image."},
+        {"data offset at the end", withBytes(valid, 10, {70, 0, 0, 0}),
+         "The pixel data is shorter than the image."},
+        {"odd depth longer than its rows", makeBmp(nineBits, ByteList(8 * 32, 0)),
+         "The pixel data is shorter than the image."},
+    };
+}
+
+TEST(BmpLoad, RefusedFilesLeaveAnEmptyRecord) {
+    for (const Refusal& refusal : refusals()) {
+        SCOPED_TRACE(refusal.name);
+        const Bmp image = loadBytes(refusal.file);
+        EXPECT_EQ(image.lastError, refusal.message);
+        expectEmpty(image);
+    }
+}
+
+TEST(BmpLoad, UnreadablePathsAreRefused) {
+    Bmp image;
+    EXPECT_FALSE(image.load(scratchPath("never_written").c_str()));
+    EXPECT_EQ(image.lastError, "Failed to open a BMP file to read.");
+    EXPECT_FALSE(image.load(nullptr));
+    EXPECT_EQ(image.lastError, "Failed to open a BMP file to read.");
+    EXPECT_FALSE(image.load(::testing::TempDir().c_str()));  // a directory opens, but won't read
+    EXPECT_EQ(image.lastError, "Failed to read the BMP file.");
+    expectEmpty(image);
+}
+
+TEST(BmpLoad, SecondLoadDiscardsTheFirst) {
+    const std::string good = scratchPath("good");
+    const std::string bad = scratchPath("bad");
+    const std::string small = scratchPath("small");
+    writeFile(good, kTwoByTwo);
+    writeFile(bad, withBytes(kTwoByTwo, 0, {'X'}));
+    BmpHeader oneByOne = header24(1, 1);
+    oneByOne.bitCount = 8;
+    writeFile(small, makeBmp(oneByOne, {9, 0, 0, 0}));
+
+    Bmp image;
+    ASSERT_TRUE(image.load(good.c_str()));
+    EXPECT_FALSE(image.load(bad.c_str()));  // failure after success: empty
+    EXPECT_EQ(image.lastError, "Magic ID is invalid.");
+    expectEmpty(image);
+
+    EXPECT_TRUE(image.load(good.c_str()));  // success after failure: message cleared
+    EXPECT_EQ(image.lastError, "No error.");
+    EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
+
+    EXPECT_TRUE(image.load(small.c_str()));  // success after success: nothing of the first
+    EXPECT_EQ(image.bitCount, 8);
+    EXPECT_EQ(image.dataSize, 1);
+    EXPECT_EQ(image.pixels.size(), 4U);
+    EXPECT_EQ(rgbPixels(image), ByteList{9});
+    for (const std::string& path : {good, bad, small}) {
+        std::remove(path.c_str());
+    }
+}
+
+TEST(BmpFlipRows, ReversesRowsAndKeepsTheMiddleOne) {
+    ByteList odd = {1, 2, 3, 4, 5, 6};  // three rows of one 2-byte pixel
+    Bmp::flipRows(odd.data(), 1, 3, 2);
+    EXPECT_EQ(odd, (ByteList{5, 6, 3, 4, 1, 2}));
+
+    ByteList even = {1, 2, 3, 4, 5, 6, 7, 8};  // four rows of two 1-byte pixels
+    Bmp::flipRows(even.data(), 2, 4, 1);
+    EXPECT_EQ(even, (ByteList{7, 8, 5, 6, 3, 4, 1, 2}));
+
+    ByteList one = {1, 2, 3};
+    Bmp::flipRows(one.data(), 3, 1, 1);
+    EXPECT_EQ(one, (ByteList{1, 2, 3}));
+
+    Bmp::flipRows(nullptr, 4, 4, 4);  // left alone, no crash
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Bmp.h"
+#include "Sha256.h"
+
+// The public bitmap test suite beside the project, with the verdict the
+// reader must reach on each file.
+
+namespace {
+
+struct Expectation {
+    std::string file;
+    std::string verdict;  // ACCEPT, REFUSE or MALFORMED
+    std::string message;
+    std::string width;
+    std::string height;
+    std::string bitCount;
+    std::string dataSize;
+    std::string pixelsHash;
+    std::string pixelsRgbHash;
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t')) {
+        fields.push_back(field);
+    }
+    if (!line.empty() && line.back() == '\t') {
+        fields.emplace_back();
+    }
+    return fields;
+}
+
+std::vector<Expectation> readExpectations(const std::string& path) {
+    std::vector<Expectation> table;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields = splitTabs(line);
+        if (fields.size() < 9) {
+            ADD_FAILURE() << "short line in " << path << ": " << line;
+            continue;
+        }
+        table.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
+                         fields[6], fields[7], fields[8]});
+    }
+    return table;
+}
+
+TEST(BmpConformance, SuiteFilesGetTheirVerdicts) {
+    const std::string suite = BMPSUITE_DIR;
+    const std::string index = suite + "/expected.tsv";
+    if (!std::ifstream(index).good()) {
+        GTEST_SKIP() << "no bitmap test suite at " << suite;
+    }
+    const std::vector<Expectation> table = readExpectations(index);
+    ASSERT_FALSE(table.empty()) << index << " lists no files";
+    for (const Expectation& expected : table) {
+        SCOPED_TRACE(expected.file + " (" + expected.verdict + ")");
+        Bmp image;
+        const bool loaded = image.load((suite + "/" + expected.file).c_str());
+        if (expected.verdict == "ACCEPT") {
+            ASSERT_TRUE(loaded) << image.lastError;
+            EXPECT_EQ(image.lastError, "No error.");
+            EXPECT_EQ(std::to_string(image.width), expected.width);
+            EXPECT_EQ(std::to_string(image.height), expected.height);
+            EXPECT_EQ(std::to_string(image.bitCount), expected.bitCount);
+            EXPECT_EQ(std::to_string(image.dataSize), expected.dataSize);
+            ASSERT_GE(image.pixels.size(), static_cast<std::size_t>(image.dataSize));
+            EXPECT_EQ(image.pixelsRgb.size(), static_cast<std::size_t>(image.dataSize));
+            if (!expected.pixelsHash.empty()) {
+                EXPECT_EQ(sha256Hex(image.pixels.data(), static_cast<std::size_t>(image.dataSize)),
+                          expected.pixelsHash);
+            }
+            if (!expected.pixelsRgbHash.empty()) {
+                EXPECT_EQ(sha256Hex(image.pixelsRgb.data(), image.pixelsRgb.size()),
+                          expected.pixelsRgbHash);
+            }
+        } else if (expected.verdict == "REFUSE") {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(image.lastError, expected.message);
+        } else {
+            ASSERT_EQ(expected.verdict, "MALFORMED");
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(image.lastError, "No error.");
+            EXPECT_TRUE(image.pixels.empty());
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "Bmp.h"
+#include "BmpBytes.h"
+#include "GlContext.h"
+#include "Texture.h"
+
+namespace {
+
+std::string scratchFile(const std::string& name, const ByteList& bytes) {
+    const std::string path = ::testing::TempDir() + "texture_test_" + name + ".bmp";
+    writeFile(path, bytes);
+    return path;
+}
+
+GLint textureInteger(GLenum parameter) {
+    GLint value = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+GLint levelInteger(GLint level, GLenum parameter) {
+    GLint value = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, parameter, &value);
+    return value;
+}
+
+GLint stateInteger(GLenum parameter) {
+    GLint value = -1;
+    glGetIntegerv(parameter, &value);
+    return value;
+}
+
+ByteList levelZero(GLenum format, std::size_t bytes) {
+    ByteList texels(bytes + 16, 0xEE);  // room to show GL writing padded rows
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    texels.resize(bytes);
+    return texels;
+}
+
+BmpHeader imageHeader(std::int32_t width, std::int32_t height, std::int16_t bitCount) {
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    header.bitCount = bitCount;
+    return header;
+}
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ensureGlContext()) {
+            GTEST_SKIP() << "no X display for a GL context";
+        }
+        // As the viewer leaves it before making its texture.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
+};
+
+TEST_F(TextureTest, EachDepthGetsItsFormatAndThePackedRows) {
+    struct Case {
+        const char* name;
+        ByteList file;
+        GLenum format;
+        std::size_t components;
+    };
+    // Row lengths of 1, 2, 3 and 6 bytes would be misread with an alignment of 4.
+    // Sizes stay powers of two so that GLU keeps level 0 as given.
+    const Case cases[] = {
+        {"8-bit 2 x 2", makeBmp(imageHeader(2, 2, 8), paddedRows({{1, 2}, {3, 4}})), GL_LUMINANCE,
+         1},
+        {"8-bit 1 x 4", makeBmp(imageHeader(1, 4, 8), paddedRows({{9}, {8}, {7}, {6}})),
+         GL_LUMINANCE, 1},
+        {"24-bit 2 x 2",
+         makeBmp(imageHeader(2, 2, 24), paddedRows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})),
+         GL_RGB, 3},
+        {"24-bit 1 x 2 top-down",
+         makeBmp(imageHeader(1, -2, 24), paddedRows({{1, 2, 3}, {4, 5, 6}})), GL_RGB, 3},
+        {"32-bit 2 x 2",
+         makeBmp(imageHeader(2, 2, 32), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+         GL_RGBA, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratchFile("depth", c.file);
+        Bmp image;
+        ASSERT_TRUE(image.load(path.c_str())) << image.lastError;
+
+        std::ostringstream report;
+        const unsigned int name = createTexture(path.c_str(), report);
+        std::remove(path.c_str());
+        ASSERT_NE(name, 0U);
+        EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(name));
+        EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 4);
+        // GLU uploads level 0 last, with the component count as its format.
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_INTERNAL_FORMAT), static_cast<GLint>(c.components));
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_LUMINANCE_SIZE) > 0, c.format == GL_LUMINANCE);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_RED_SIZE) > 0, c.format != GL_LUMINANCE);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_ALPHA_SIZE) > 0, c.format == GL_RGBA);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), image.width);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), image.height);
+        EXPECT_EQ(levelZero(c.format, image.pixelsRgb.size()),
+                  ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end()));
+        EXPECT_EQ(levelInteger(1, GL_TEXTURE_HEIGHT), image.height / 2);  // mipmaps were built
+        EXPECT_EQ(image.pixelsRgb.size(), image.width * image.height * c.components);
+    }
+}
+
+TEST_F(TextureTest, ParametersAndReportAreFixed) {
+    const std::string path = scratchFile(
+        "report", makeBmp(imageHeader(2, -2, 24),
+                          paddedRows({{0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0, 0, 0, 0xFF, 0}})));
+    std::ostringstream report;
+    ASSERT_NE(createTexture(path.c_str(), report), 0U);
+    std::remove(path.c_str());
+    EXPECT_EQ(report.str(),
+              "===== Bmp =====\n"
+              "Width: 2 pixels\n"
+              "Height: 2 pixels\n"
+              "Bit Count: 24 bits\n"
+              "Data Size: 12 bytes\n"
+              "\n");
+    EXPECT_EQ(textureInteger(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(textureInteger(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureInteger(GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(textureInteger(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODULATE);
+    // Top row red, white from a top-down file: the first texels are red, white.
+    EXPECT_EQ(levelZero(GL_RGB, 12),
+              (ByteList{0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0}));
+}
+
+TEST_F(TextureTest, CallersUnpackAlignmentIsRestored) {
+    const std::string path =
+        scratchFile("alignment", makeBmp(imageHeader(1, 1, 24), paddedRows({{1, 2, 3}})));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    std::ostringstream report;
+    EXPECT_NE(createTexture(path.c_str(), report), 0U);
+    std::remove(path.c_str());
+    EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 8);
+}
+
+TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
+    BmpHeader sixteenBit = imageHeader(2, 2, 16);
+    BmpHeader fourBit = imageHeader(2, 2, 4);
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55)))},
+        {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0)))},
+        {"missing file", ::testing::TempDir() + "texture_test_missing.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLuint before = 0;
+        glGenTextures(1, &before);
+
+        std::ostringstream report;
+        EXPECT_EQ(createTexture(c.path.c_str(), report), 0U);
+        EXPECT_EQ(report.str(), "");
+
+        // Names come in sequence when none are deleted: one taken by
+        // createTexture would leave a gap here.
+        GLuint after = 0;
+        glGenTextures(1, &after);
+        EXPECT_EQ(after, before + 1);
+        EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), 0);
+        GLint mode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        EXPECT_EQ(mode, GL_REPLACE);
+        std::remove(c.path.c_str());
+    }
+}
+
+}  // namespace
