@@ -1,0 +1,172 @@
+// Reading a large 24-bit bitmap: Bmp::load beside stb_image and beside the
+// least any reader must do (one read of the file, one copy of its pixels).
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <stb_image.h>
+
+#include "BenchFiles.h"
+#include "Bmp.h"
+#include "PeerTimes.h"
+
+namespace {
+
+struct ImageFile {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string path;
+    long long bytes = 0;
+    std::string label() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+// Filled by main before any benchmark runs, keyed by width.
+std::map<std::int64_t, ImageFile>& imageFiles() {
+    static std::map<std::int64_t, ImageFile> files;
+    return files;
+}
+
+const ImageFile* imageFor(benchmark::State& state) {
+    auto found = imageFiles().find(state.range(0));
+    if (found == imageFiles().end()) {
+        state.SkipWithError("no image file of this width");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void reportCounters(benchmark::State& state, const ImageFile& image, double meanSeconds) {
+    state.counters["ms"] = meanSeconds * 1e3;
+    state.counters["MB/s"] =
+        meanSeconds > 0.0 ? static_cast<double>(image.bytes) / meanSeconds / 1e6 : 0.0;
+    state.counters["x_floor"] = ratioTo(meanSeconds, "floor " + image.label());
+}
+
+// The floor: the whole file into one fresh buffer, then the pixel rows
+// (54 bytes of headers skipped) into a second, as one copy.
+bool readAndCopyOnce(const ImageFile& image) {
+    std::FILE* in = std::fopen(image.path.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    const auto fileBytes = static_cast<std::size_t>(image.bytes);
+    std::unique_ptr<std::uint8_t[]> fileBuffer(new std::uint8_t[fileBytes]);
+    const bool read = std::fread(fileBuffer.get(), 1, fileBytes, in) == fileBytes;
+    std::fclose(in);
+    if (!read) {
+        return false;
+    }
+    const std::size_t pixelBytes = fileBytes - 54;
+    std::unique_ptr<std::uint8_t[]> pixelBuffer(new std::uint8_t[pixelBytes]);
+    std::memcpy(pixelBuffer.get(), fileBuffer.get() + 54, pixelBytes);
+    benchmark::DoNotOptimize(pixelBuffer.get());
+    benchmark::ClobberMemory();
+    return true;
+}
+
+void BM_ReadFloor(benchmark::State& state) {
+    const ImageFile* image = imageFor(state);
+    if (image == nullptr) {
+        return;
+    }
+    bool ok = true;
+    const double mean = timeIterations(state, "floor " + image->label(),
+                                       [&] { ok = readAndCopyOnce(*image) && ok; });
+    if (!ok) {
+        state.SkipWithError("could not read the image file");
+        return;
+    }
+    reportCounters(state, *image, mean);
+}
+
+void BM_BmpLoad(benchmark::State& state) {
+    const ImageFile* image = imageFor(state);
+    if (image == nullptr) {
+        return;
+    }
+    bool ok = true;
+    const double mean = timeIterations(state, "Bmp::load " + image->label(), [&] {
+        Bmp bmp;
+        ok = bmp.load(image->path.c_str()) && ok;
+        benchmark::DoNotOptimize(bmp.pixelsRgb.data());
+    });
+    if (!ok) {
+        state.SkipWithError("Bmp::load refused the image file");
+        return;
+    }
+    reportCounters(state, *image, mean);
+}
+
+void BM_StbiLoad(benchmark::State& state) {
+    const ImageFile* image = imageFor(state);
+    if (image == nullptr) {
+        return;
+    }
+    bool ok = true;
+    const double mean = timeIterations(state, "stbi_load " + image->label(), [&] {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_uc* pixels = stbi_load(image->path.c_str(), &width, &height, &channels, 0);
+        ok = pixels != nullptr && ok;
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    });
+    if (!ok) {
+        state.SkipWithError("stbi_load refused the image file");
+        return;
+    }
+    reportCounters(state, *image, mean);
+}
+
+// Floor first, so that the two readers can state their ratio to it.
+BENCHMARK(BM_ReadFloor)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbiLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void printSummary() {
+    std::printf("\n== summary: 24-bit bottom-up bitmap load (mean ms per file)\n");
+    std::printf("%-10s %9s %11s %11s %12s %12s\n", "image", "floor", "Bmp::load", "stbi_load",
+                "load/floor", "stbi/load");
+    for (const auto& entry : imageFiles()) {
+        const std::string label = entry.second.label();
+        const double floor = peerTime("floor " + label);
+        const double load = peerTime("Bmp::load " + label);
+        const double stbi = peerTime("stbi_load " + label);
+        std::printf("%-10s %9.2f %11.2f %11.2f %12.2f %12.2f\n", label.c_str(), floor * 1e3,
+                    load * 1e3, stbi * 1e3, floor > 0.0 ? load / floor : 0.0,
+                    load > 0.0 ? stbi / load : 0.0);
+    }
+    std::printf("targets: load/floor at most 1.25, stbi/load at least 1.5\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ScratchFolder scratch;
+    for (std::int32_t width : {2048, 8192}) {
+        ImageFile image;
+        image.width = width;
+        image.height = width / 2;
+        image.path = scratch.file("bottom-up-" + image.label() + ".bmp");
+        if (!writeBmp24(image.path, image.width, image.height)) {
+            std::fprintf(stderr, "cannot write %s\n", image.path.c_str());
+            return 1;
+        }
+        image.bytes = fileSize(image.path);
+        imageFiles()[width] = image;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

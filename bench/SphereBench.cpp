@@ -1,0 +1,150 @@
+// Mesh generation: constructing a Sphere (which generates its whole mesh)
+// beside the least any generator must do: write the same number of floats
+// and indices into fresh arrays of their final sizes.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "PeerTimes.h"
+#include "Sphere.h"
+
+namespace {
+
+constexpr float kRadius = 1.0f;
+constexpr int kUpAxisY = 2;  // the viewer's spheres stand on Y
+
+std::string meshLabel(bool smooth, int sectors, int stacks) {
+    return std::string(smooth ? "smooth " : "faceted ") + std::to_string(sectors) + "x" +
+           std::to_string(stacks);
+}
+
+// Element counts of every list a generated mesh ends with.
+struct MeshSizes {
+    std::size_t floats = 0;   // positions, normals, texture coordinates, packed list
+    std::size_t indices = 0;  // triangles and wire segments
+    std::uint32_t vertices = 0;
+};
+
+MeshSizes sizesOf(const Sphere& sphere) {
+    MeshSizes sizes;
+    sizes.floats = sphere.getVertexCoords().size() + sphere.getNormalCoords().size() +
+                   sphere.getTexCoords().size() + sphere.getPackedVertices().size();
+    sizes.indices = sphere.getTriangleIndices().size() + sphere.getEdgeIndices().size();
+    sizes.vertices = sphere.getVertexCount();
+    return sizes;
+}
+
+void writeFloats(std::size_t count) {
+    std::unique_ptr<float[]> values(new float[count]);
+    // A 32-bit counter converts to float in vector registers; a size_t would not.
+    const auto last = static_cast<std::int32_t>(count);
+    for (std::int32_t i = 0; i < last; ++i) {
+        values[i] = static_cast<float>(i) * 0.5f;
+    }
+    benchmark::DoNotOptimize(values.get());
+    benchmark::ClobberMemory();
+}
+
+void writeIndices(std::size_t count) {
+    std::unique_ptr<std::uint32_t[]> values(new std::uint32_t[count]);
+    const auto last = static_cast<std::uint32_t>(count);
+    for (std::uint32_t i = 0; i < last; ++i) {
+        values[i] = i;
+    }
+    benchmark::DoNotOptimize(values.get());
+    benchmark::ClobberMemory();
+}
+
+// Vertex count of every mesh measured, by label, for the summary.
+std::map<std::string, std::uint32_t>& vertexCounts() {
+    static std::map<std::string, std::uint32_t> counts;
+    return counts;
+}
+
+void reportCounters(benchmark::State& state, const std::string& label, std::uint32_t vertices,
+                    double meanSeconds) {
+    vertexCounts()[label] = vertices;
+    state.counters["vertices"] = vertices;
+    state.counters["ns/vertex"] = vertices > 0 ? meanSeconds * 1e9 / vertices : 0.0;
+    state.counters["x_floor"] = ratioTo(meanSeconds, "floor " + label);
+}
+
+// Arguments: sectors, stacks, smooth (1) or faceted (0).
+void BM_MeshFloor(benchmark::State& state) {
+    const int sectors = static_cast<int>(state.range(0));
+    const int stacks = static_cast<int>(state.range(1));
+    const bool smooth = state.range(2) != 0;
+    const std::string label = meshLabel(smooth, sectors, stacks);
+    // The sizes come from a real mesh, so the floor always matches the generator.
+    const MeshSizes sizes = sizesOf(Sphere(kRadius, sectors, stacks, smooth, kUpAxisY));
+    // One array per list, as the mesh has: four of floats, two of indices.
+    const double mean = timeIterations(state, "floor " + label, [&] {
+        writeFloats(sizes.floats);
+        writeIndices(sizes.indices);
+    });
+    reportCounters(state, label, sizes.vertices, mean);
+}
+
+void BM_ConstructSphere(benchmark::State& state) {
+    const int sectors = static_cast<int>(state.range(0));
+    const int stacks = static_cast<int>(state.range(1));
+    const bool smooth = state.range(2) != 0;
+    const std::string label = meshLabel(smooth, sectors, stacks);
+    std::uint32_t vertices = 0;
+    const double mean = timeIterations(state, label, [&] {
+        Sphere sphere(kRadius, sectors, stacks, smooth, kUpAxisY);
+        vertices = sphere.getVertexCount();
+        benchmark::DoNotOptimize(sphere.getPackedVertices().data());
+    });
+    reportCounters(state, label, vertices, mean);
+}
+
+void meshSizes(benchmark::internal::Benchmark* benchmark) {
+    for (int smooth : {1, 0}) {
+        benchmark->Args({36, 18, smooth});
+        benchmark->Args({512, 256, smooth});
+        benchmark->Args({2048, 1024, smooth});
+    }
+    benchmark->ArgNames({"sectors", "stacks", "smooth"});
+}
+
+// Floor first, so that construction can state its ratio to it.
+BENCHMARK(BM_MeshFloor)->Apply(meshSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructSphere)->Apply(meshSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void printSummary() {
+    std::printf("\n== summary: Sphere construction (ns per vertex)\n");
+    std::printf("%-18s %10s %12s %10s\n", "mesh", "floor", "construct", "x_floor");
+    for (bool smooth : {true, false}) {
+        for (int sectors : {36, 512, 2048}) {
+            const int stacks = sectors / 2;
+            const std::string label = meshLabel(smooth, sectors, stacks);
+            const std::uint32_t vertices = vertexCounts()[label];
+            const double perVertex = vertices > 0 ? 1e9 / vertices : 0.0;
+            const double floor = peerTime("floor " + label);
+            const double construct = peerTime(label);
+            std::printf("%-18s %10.2f %12.2f %10.2f\n", label.c_str(), floor * perVertex,
+                        construct * perVertex, floor > 0.0 ? construct / floor : 0.0);
+        }
+    }
+    std::printf("target: smooth 2048x1024 at most 3.5 x_floor\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

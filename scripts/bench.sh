@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (preset "bench", Release, into build-bench/) and runs
+# them all, the texture one under a virtual X server. Google Benchmark's full
+# output goes to build-bench/bench-<name>.log; the summaries are printed here.
+# Extra arguments go to every benchmark (e.g. --benchmark_repetitions=5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh build test bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target bench_bmp bench_sphere bench_texture >/dev/null
+
+out=build-bench
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+
+status=0
+run() {
+    local name=$1
+    shift
+    if ! "$@" >"$out/bench-$name.log" 2>&1; then
+        echo "bench_$name failed; see $out/bench-$name.log" >&2
+        status=1
+    fi
+    # Each program ends with its own side-by-side table.
+    sed -n '/^== summary/,$p' "$out/bench-$name.log"
+}
+
+run bmp "$out/bench/bench_bmp" "$@"
+run sphere "$out/bench/bench_sphere" "$@"
+run texture xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
+exit "$status"
