@@ -1,8 +1,5 @@
-#include "Sphere.h"
+#include "Viewer.h"
 
-// Placeholder until the viewer lands: prints the smooth sphere's report.
-int main() {
-    Sphere smoothSphere(1.0f, 36, 18, true, 2);
-    smoothSphere.printReport();
-    return 0;
+int main(int argc, char** argv) {
+    return runViewer(argc, argv);
 }

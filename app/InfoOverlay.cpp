@@ -1,0 +1,63 @@
+#include <GL/freeglut.h>
+
+#include <sstream>
+
+#include "Viewer.h"
+
+namespace {
+
+constexpr float kTextColour[] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr int kLeftMargin = 1;
+constexpr int kLineStep = 13;  // the 8 x 13 font's height
+
+}  // namespace
+
+void drawInfoOverlay() {
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // One unit per pixel, origin at the lower-left corner.
+    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
+
+    std::stringstream line;
+    line << std::fixed;
+    line.precision(3);
+    int lineNumber = 0;
+    const auto drawLine = [&line, &lineNumber] {
+        ++lineNumber;
+        drawText(line.str().c_str(), kLeftMargin, windowHeight - kLineStep * lineNumber,
+                 kTextColour, GLUT_BITMAP_8_BY_13);
+        line.str("");
+    };
+    line << "Sphere Radius: " << smoothSphere.getRadius();
+    drawLine();
+    line << "Sector Count: " << smoothSphere.getSectorCount();
+    drawLine();
+    line << "Stack Count: " << smoothSphere.getStackCount();
+    drawLine();
+    line << "Vertex Count: " << smoothSphere.getVertexCount();
+    drawLine();
+    line << "Index Count: " << smoothSphere.getIndexCount();
+    drawLine();
+
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void drawText(const char* text, int x, int y, const float* colour, void* font) {
+    glPushAttrib(GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    // Plain colour for the glyphs.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor4fv(colour);
+    glRasterPos2i(x, y);
+    for (const char* character = text; *character != '\0'; ++character) {
+        glutBitmapCharacter(font, static_cast<unsigned char>(*character));
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glPopAttrib();
+}

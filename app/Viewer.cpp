@@ -1,0 +1,249 @@
+#include "Viewer.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "Texture.h"
+#include "WindowFrame.h"
+
+int windowWidth = 1500;
+int windowHeight = 500;
+bool leftButtonHeld = false;
+bool rightButtonHeld = false;
+float lastMouseX = 0.0f;
+float lastMouseY = 0.0f;
+float orbitAngleX = 0.0f;
+float orbitAngleY = 0.0f;
+float viewDistance = 4.0f;
+int renderMode = 0;
+std::uint32_t earthTexture = 0;
+
+// Built before main runs, faceted first; destroyed in the reverse order.
+Sphere facetedSphere(1.0f, 36, 18, false, 2);
+Sphere smoothSphere(1.0f, 36, 18, true, 2);
+
+namespace {
+
+constexpr int kFramePeriodMs = 33;
+
+constexpr float kLightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+constexpr float kLightDiffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+constexpr float kLightSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+// Directional (w = 0) from the viewer's side; set while the modelview matrix is
+// the identity, so it stays fixed to the eye while the spheres turn under it.
+constexpr float kLightPosition[] = {0.0f, 0.0f, 1.0f, 0.0f};
+
+constexpr float kMaterialAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float kMaterialDiffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+constexpr float kMaterialSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kMaterialShininess = 128.0f;
+
+constexpr float kEdgeColour[] = {0.2f, 0.2f, 0.2f, 1.0f};
+
+constexpr float kSphereSpacing = 2.5f;
+
+constexpr float kDegreesPerPixel = 1.0f;
+constexpr float kDistancePerPixel = 0.2f;
+
+constexpr unsigned char kEscapeKey = 27;
+
+void setFixedGlState() {
+    glShadeModel(GL_SMOOTH);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void setLight() {
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    glEnable(GL_LIGHT0);
+}
+
+// Each sphere turns about its own centre: the rotations follow the move to its slot.
+void moveToSlotAndTurn(float slotX) {
+    if (slotX != 0.0f) {
+        glTranslatef(slotX, 0.0f, 0.0f);
+    }
+    glRotatef(orbitAngleX, 1.0f, 0.0f, 0.0f);
+    glRotatef(orbitAngleY, 0.0f, 1.0f, 0.0f);
+}
+
+void stepRenderMode() {
+    renderMode = (renderMode + 1) % 3;
+    static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
+    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);
+    // Lines and points show the far side too, so nothing is hidden or culled.
+    if (renderMode == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+}  // namespace
+
+void resetViewerState() {
+    windowWidth = 1500;
+    windowHeight = 500;
+    leftButtonHeld = false;
+    rightButtonHeld = false;
+    lastMouseX = 0.0f;
+    lastMouseY = 0.0f;
+    orbitAngleX = 0.0f;
+    orbitAngleY = 0.0f;
+    viewDistance = 4.0f;
+    renderMode = 0;
+}
+
+int runViewer(int argc, char** argv) {
+    resetViewerState();
+    // The first output, before any window exists.
+    smoothSphere.printReport();
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowPosition(10, 10);
+    glutCreateWindow(argv[0]);
+
+    glutDisplayFunc(onDisplay);
+    glutTimerFunc(kFramePeriodMs, onTimer, kFramePeriodMs);
+    glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKeyboard);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseMotion);
+
+    setFixedGlState();
+    setLight();
+    earthTexture = createTexture();
+
+    // freeglut ends the process with status 0 when the window is closed.
+    glutMainLoop();
+    return 0;
+}
+
+void onDisplay() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -viewDistance);
+
+    glMaterialfv(GL_FRONT, GL_AMBIENT, kMaterialAmbient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, kMaterialDiffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, kMaterialSpecular);
+    glMaterialf(GL_FRONT, GL_SHININESS, kMaterialShininess);
+
+    glPushMatrix();
+    moveToSlotAndTurn(-kSphereSpacing);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    facetedSphere.drawFilledWithEdges(kEdgeColour);
+    glPopMatrix();
+
+    // The edge drawing leaves its colour in the diffuse material.
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, kMaterialDiffuse);
+
+    glPushMatrix();
+    moveToSlotAndTurn(0.0f);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    smoothSphere.drawFilledWithEdges(kEdgeColour);
+    glPopMatrix();
+
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, kMaterialDiffuse);
+
+    glPushMatrix();
+    moveToSlotAndTurn(kSphereSpacing);
+    glBindTexture(GL_TEXTURE_2D, earthTexture);
+    smoothSphere.drawFilled();
+    glPopMatrix();
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    drawInfoOverlay();
+
+    glPopMatrix();
+    glutSwapBuffers();
+}
+
+void onTimer(int value) {
+    glutTimerFunc(static_cast<unsigned int>(value), onTimer, value);
+    glutPostRedisplay();
+}
+
+void onReshape(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
+    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    gluPerspective(40.0, static_cast<double>(aspect), 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
+}
+
+void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
+    if (key == kEscapeKey) {
+        std::exit(0);
+    }
+    if (key == ' ') {
+        facetedSphere.reverseNormals();
+        smoothSphere.reverseNormals();
+        return;
+    }
+    if (key == 'd' || key == 'D') {
+        stepRenderMode();
+    }
+}
+
+void onMouseButton(int button, int state, int x, int y) {
+    lastMouseX = static_cast<float>(x);
+    lastMouseY = static_cast<float>(y);
+    const bool down = state == GLUT_DOWN;
+    if (state != GLUT_DOWN && state != GLUT_UP) {
+        return;
+    }
+    if (button == GLUT_LEFT_BUTTON) {
+        leftButtonHeld = down;
+    } else if (button == GLUT_RIGHT_BUTTON) {
+        rightButtonHeld = down;
+    }
+}
+
+void onMouseMotion(int x, int y) {
+    const float fy = static_cast<float>(y);
+    if (leftButtonHeld) {
+        const float fx = static_cast<float>(x);
+        const float dx = fx - lastMouseX;
+        lastMouseX = fx;
+        const float dy = fy - lastMouseY;
+        lastMouseY = fy;
+        orbitAngleY += dx * kDegreesPerPixel;
+        orbitAngleX += dy * kDegreesPerPixel;
+    }
+    if (rightButtonHeld) {
+        // After a left-button step lastMouseY is already fy, so both buttons only turn.
+        const float d = fy - lastMouseY;
+        lastMouseY = fy;
+        viewDistance = viewDistance - d * kDistancePerPixel;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Sphere.h"
+
+// Viewer state, shared by the freeglut callbacks. One thread touches it: the
+// one that runs the freeglut main loop.
+extern int windowWidth;   // drawing-area width, pixels
+extern int windowHeight;  // drawing-area height, pixels
+extern bool leftButtonHeld;
+extern bool rightButtonHeld;
+extern float lastMouseX;            // pointer at the last button event or drag step
+extern float lastMouseY;            // (window pixels, y growing downward)
+extern float orbitAngleX;           // degrees every sphere is turned about X
+extern float orbitAngleY;           // degrees every sphere is turned about Y
+extern float viewDistance;          // how far the row stands in front of the eye
+extern int renderMode;              // 0 filled, 1 lines, 2 points
+extern std::uint32_t earthTexture;  // 0 while the right sphere has no texture
+
+// Left: flat-shaded facets. Middle and right: the smooth mesh.
+extern Sphere facetedSphere;
+extern Sphere smoothSphere;
+
+// Puts every state value above (the texture excepted) back to its start value.
+void resetViewerState();
+
+// Everything main does: report, window, callbacks, GL state, light, texture,
+// then the freeglut main loop. Returns 0 only if that loop ever returns.
+int runViewer(int argc, char** argv);
+
+// freeglut callbacks.
+void onDisplay();
+void onTimer(int value);
+void onReshape(int width, int height);
+void onKeyboard(unsigned char key, int x, int y);
+void onMouseButton(int button, int state, int x, int y);
+void onMouseMotion(int x, int y);
+
+// Five white lines in the top-left corner describing smoothSphere. Leaves the
+// matrices, the current colour and lighting as it found them.
+void drawInfoOverlay();
+// One line of bitmap text with its first glyph at raster position (x, y).
+void drawText(const char* text, int x, int y, const float* colour, void* font);
