@@ -99,6 +99,9 @@ int countSetBits(std::uint32_t word) {
 // output position: the rows are packed. Returns the number of bytes written.
 std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::uint8_t* output,
                        std::size_t outputSize) {
+    if (outputSize == 0) {
+        return 0;  // an image of no bytes has nothing to decode (and no buffer)
+    }
     std::size_t in = 0;
     std::size_t out = 0;
     while (inputSize - in >= 2) {
@@ -311,6 +314,9 @@ bool Bmp::load(const char* fileName) {
     dataSize = static_cast<std::int32_t>(imageSize);
     pixelsRgb.resize(packedSize);
 
+    if (packedSize == 0) {
+        return true;  // no rows to order however many the header counts
+    }
     const bool bottomUp = storedHeight > 0;
     std::uint8_t* const image = pixels.data();
     std::uint8_t* const rgb = pixelsRgb.data();
@@ -320,9 +326,7 @@ bool Bmp::load(const char* fileName) {
         if (bottomUp) {
             flipRows(image, storedWidth, storedHeight, storedBitCount / 8);
         }
-        if (packedSize > 0) {
-            std::memcpy(rgb, image, packedSize);
-        }
+        std::memcpy(rgb, image, packedSize);
     } else if (bottomUp) {
         // Flip and fill the RGB copy in one pass, while each row pair is hot.
         const auto length = static_cast<std::size_t>(rowLength);
@@ -331,11 +335,9 @@ bool Bmp::load(const char* fileName) {
         for (std::size_t top = 0, bottom = count - 1; top < bottom; ++top, --bottom) {
             std::uint8_t* const topRow = image + top * length;
             std::uint8_t* const bottomRow = image + bottom * length;
-            if (length > 0) {
-                std::memcpy(spare.data(), topRow, length);
-                std::memcpy(topRow, bottomRow, length);
-                std::memcpy(bottomRow, spare.data(), length);
-            }
+            std::memcpy(spare.data(), topRow, length);
+            std::memcpy(topRow, bottomRow, length);
+            std::memcpy(bottomRow, spare.data(), length);
             copyAsRgb(topRow, rgb + top * length, length, storedBitCount);
             copyAsRgb(bottomRow, rgb + bottom * length, length, storedBitCount);
         }

@@ -206,6 +206,25 @@ TEST(BmpLoad, HeightZeroLoadsAnEmptyImage) {
     }
 }
 
+TEST(BmpLoad, ZeroWidthLoadsWithoutVisitingItsRows) {
+    // Found by the fuzzer: two billion empty rows used to be flipped one by
+    // one, and an RLE8 run into an image of no bytes wrote through a null buffer.
+    BmpHeader header;
+    header.width = 0;
+    header.bitCount = 8;
+    for (const std::int32_t height : {INT32_MAX, -INT32_MAX}) {
+        for (const std::uint32_t compression : {0U, 1U}) {
+            header.height = height;
+            header.compression = compression;
+            const Bmp image = loadBytes(makeBmp(header, {0x02, 0x41, 0x00, 0x03, 1, 2, 3, 0}));
+            EXPECT_EQ(image.lastError, "No error.");
+            EXPECT_EQ(image.height, INT32_MAX);
+            EXPECT_EQ(image.dataSize, 0);
+            EXPECT_TRUE(image.pixelsRgb.empty());
+        }
+    }
+}
+
 TEST(BmpLoad, HeaderSizeFieldsAndTrailingBytesChangeNothing) {
     BmpHeader header;
     header.width = 2;
