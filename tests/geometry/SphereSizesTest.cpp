@@ -33,7 +33,8 @@ const SizeCase kSizeCases[] = {
     {5, 1, false, 15, 15, 10},
     {1, 1, true, 4, 0, 2},
     {1, 1, false, 3, 3, 2},
-    {2048, 1024, true, 2049u * 1025u, 3u * 2048u * 2046u, 2u * 2048u * 2047u},
+    {360, 180, true, 361 * 181, 3 * 360 * 358, 2 * 360 * 359},
+    {360, 180, false, 2 * 360 * 359, 6 * 360 * 179, 2 * 360 * 359},
     // No sector or no stack: no surface at all.
     {0, 18, true, 0, 0, 0},
     {36, 0, true, 0, 0, 0},
