@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the viewer, runs it on a private Xvfb display and writes PNG pictures
+# of its views into docs/screenshots/:
+#   viewer.png      the start view (the README's picture)
+#   filled.png      the filled surfaces (the start mode)
+#   lines.png       after d: triangle outlines
+#   points.png      after d twice: vertices only
+#   inside-out.png  after space: normals and winding reversed
+#   turned.png      after a left drag of 60 pixels right and 40 down
+# Usage: scripts/screenshot.sh   (BUILD_DIR=... to use another build directory)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/deps.sh build run test
+build_dir=${BUILD_DIR:-build}
+if [[ "$build_dir" == build ]]; then
+    cmake --preset default
+fi
+cmake --build "$build_dir" -j "$(nproc)" --target sphereviewer
+[[ -f "$build_dir/app/earth2048.bmp" ]] || {
+    echo "screenshot.sh: $build_dir/app/earth2048.bmp is missing; the right sphere would be plain." >&2
+    exit 1
+}
+
+out_dir=$root/docs/screenshots
+mkdir -p "$out_dir"
+work=$(mktemp -d)
+xvfb_pid=
+viewer_pid=
+cleanup() {
+    [[ -n "$viewer_pid" ]] && kill "$viewer_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, numbered by the server, so nothing else is disturbed.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+
+# Polls a command until it succeeds, at most about 10 seconds.
+poll() {
+    local tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        if ((tries > 200)); then
+            echo "screenshot.sh: gave up waiting for: $*" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+poll test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+(cd "$build_dir/app" && exec ./sphereviewer >"$work/stdout") &
+viewer_pid=$!
+find_window() { window=$(xdotool search --onlyvisible --name sphereviewer 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }
+poll find_window
+poll grep -q "window resized" "$work/stdout"
+
+# The viewer redraws every 33 ms; a few frames later the change is on screen.
+settle() { sleep 0.25; }
+shoot() {
+    import -window "$window" -strip -define png:exclude-chunks=date,time "$out_dir/$1"
+    echo "wrote docs/screenshots/$1"
+}
+
+xdotool mousemove --window "$window" 750 250
+settle
+shoot viewer.png
+shoot filled.png
+xdotool key d
+settle
+shoot lines.png
+xdotool key d
+settle
+shoot points.png
+xdotool key d
+xdotool key space
+settle
+shoot inside-out.png
+xdotool key space
+xdotool mousedown 1 mousemove --window "$window" 810 290 mouseup 1
+settle
+shoot turned.png
