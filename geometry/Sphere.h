@@ -13,6 +13,8 @@
 // lie on the up axis (1 = X, 2 = Y, 3 = Z).
 class Sphere {
 public:
+    // Generates the mesh at once. A sector or stack count below 1 gives an
+    // empty mesh; counts of 1 or 2 give the open or flat shapes they describe.
     Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis);
 
     // Rebuild the whole mesh: one vertex per grid point with the radial normal.
