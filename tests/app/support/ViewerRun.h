@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "Process.h"
+#include "XSession.h"
+
+// Writes a 24-bit bottom-up BMP of 64 x 32 pixels whose quarters tell the
+// orientation: in the half of the width from 1/2 to 3/4 the top is red and the
+// bottom green; from 3/4 to the right edge the top is blue and the bottom
+// yellow; the left half is grey. Returns false if the file cannot be written.
+bool writeOrientationBmp(const std::string& path);
+
+// The real viewer, started in a fresh working directory on a private display.
+class ViewerRun {
+public:
+    // withTexture: put the orientation image in the working directory as earth2048.bmp.
+    ViewerRun(const XSession& session, bool withTexture);
+    ~ViewerRun();
+
+    bool ready() const { return !windowId.empty(); }
+    const std::string& window() const { return windowId; }
+    ChildProcess& process() { return viewer; }
+
+    std::string output() const;
+    // Polls standard output until it holds at least `text`'s length and
+    // starts the same way, or time runs out; returns what was there.
+    std::string waitForOutputLength(
+        std::size_t length, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+    // Input through the X server (XTEST), as a user's devices would send it.
+    bool key(const std::string& keys) const;
+    bool moveMouse(int x, int y) const;  // window coordinates
+    bool press(int button) const;
+    bool release(int button) const;
+
+    // A frame that shows the overlay, i.e. the viewer has drawn at least once.
+    bool waitForFirstFrame(Image* image) const;
+
+private:
+    const XSession& session;
+    std::string directory;
+    ChildProcess viewer;
+    std::string windowId;
+};
