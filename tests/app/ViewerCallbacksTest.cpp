@@ -91,7 +91,8 @@ TEST_F(MouseTest, OtherButtonsAndStatesOnlyMoveTheStoredPointer) {
         int button;
         int state;
     };
-    const Case cases[] = {{GLUT_MIDDLE_BUTTON, GLUT_DOWN}, {GLUT_MIDDLE_BUTTON, GLUT_UP},
+    const Case cases[] = {{GLUT_MIDDLE_BUTTON, GLUT_DOWN},
+                          {GLUT_MIDDLE_BUTTON, GLUT_UP},
                           {3, GLUT_DOWN},  // wheel
                           {GLUT_LEFT_BUTTON, 7},
                           {GLUT_RIGHT_BUTTON, -1}};
@@ -154,8 +155,8 @@ TEST_F(GlTest, KeyDStepsThroughFilledLinesAndPoints) {
         GLint polygonMode;
         bool depthAndCulling;
     };
-    const Step steps[] = {{'d', 1, GL_LINE, false}, {'D', 2, GL_POINT, false},
-                          {'d', 0, GL_FILL, true},  {'D', 1, GL_LINE, false},
+    const Step steps[] = {{'d', 1, GL_LINE, false},  {'D', 2, GL_POINT, false},
+                          {'d', 0, GL_FILL, true},   {'D', 1, GL_LINE, false},
                           {'d', 2, GL_POINT, false}, {'d', 0, GL_FILL, true}};
     for (const Step& step : steps) {
         onKeyboard(step.key, 0, 0);
@@ -257,15 +258,16 @@ TEST_F(GlTest, ReshapeReportsThePassedSizeThenTheWindowsOwnSizes) {
         const std::string report = testing::internal::GetCapturedStdout();
         const std::string client = std::to_string(clientWidth) + "x" + std::to_string(clientHeight);
         // The test window has no window manager around it, so no frame.
-        EXPECT_EQ(report, "window resized: 777 x 333\n"
-                          "=========================\n"
-                          "full window size with border: " +
-                              client +
-                              "\n"
-                              "client window size: " +
-                              client +
-                              "\n"
-                              "=========================\n");
+        EXPECT_EQ(report,
+                  "window resized: 777 x 333\n"
+                  "=========================\n"
+                  "full window size with border: " +
+                      client +
+                      "\n"
+                      "client window size: " +
+                      client +
+                      "\n"
+                      "=========================\n");
     }
 }
 
@@ -405,6 +407,15 @@ TEST_F(GlTest, OverlayTextReadsTheSmoothSpheresFigures) {
     ASSERT_TRUE(waitForWindowSize(176, 72));
     const int width = glutGet(GLUT_WINDOW_WIDTH);
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
+    // The GL buffers follow the window at the next swap; check the far corner exists.
+    glutSwapBuffers();
+    glClearColor(1, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char corner[3] = {0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(width - 1, height - 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner);
+    ASSERT_EQ(corner[0], 255) << "the back buffer is smaller than the window";
     windowWidth = width;
     windowHeight = height;
     glViewport(0, 0, width, height);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -229,6 +230,12 @@ protected:
         ASSERT_TRUE(viewer->waitForFirstFrame(&startFrame)) << "nothing drawn";
         ASSERT_EQ(startFrame.width, 1500);
         ASSERT_EQ(startFrame.height, 500);
+    }
+
+    void TearDown() override {
+        if (HasFailure() && viewer && !viewer->errors().empty()) {
+            std::cout << "viewer's standard error:\n" << viewer->errors();
+        }
     }
 
     // Waits for a frame that differs from `before`.

@@ -62,11 +62,15 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
         outputFd = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         closeOutput = true;
     }
+    int errorFd = -1;
+    if (!options.stderrFile.empty()) {
+        errorFd = open(options.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(devNull, STDIN_FILENO);
         dup2(outputFd >= 0 ? outputFd : devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
+        dup2(errorFd >= 0 ? errorFd : devNull, STDERR_FILENO);
         if (options.inheritedFd >= 0) {
             // Clear close-on-exec on the one descriptor the child must keep.
             fcntl(options.inheritedFd, F_SETFD, 0);
@@ -76,6 +80,9 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
         }
         execvpe(image.argv[0], image.argv.data(), image.envp.data());
         _exit(127);
+    }
+    if (errorFd >= 0) {
+        close(errorFd);
     }
     if (closeOutput && outputFd >= 0) {
         close(outputFd);

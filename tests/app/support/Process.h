@@ -12,6 +12,7 @@ struct ProcessOptions {
     std::map<std::string, std::string> environment;  // added to / overriding ours
     std::string workingDirectory;                    // empty: ours
     std::string stdoutFile;                          // empty: discarded
+    std::string stderrFile;                          // empty: discarded
     int inheritedFd = -1;                            // one extra descriptor kept open
 };
 

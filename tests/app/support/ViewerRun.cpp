@@ -81,6 +81,7 @@ ViewerRun::ViewerRun(const XSession& xSession, bool withTexture) : session(xSess
     options.environment = session.environment();
     options.workingDirectory = directory;
     options.stdoutFile = directory + "/stdout.txt";
+    options.stderrFile = directory + "/stderr.txt";
     viewer = ChildProcess({SPHEREVIEWER_PATH}, options);
     windowId = session.waitForWindow("sphereviewer", std::chrono::seconds(10));
 }
@@ -95,6 +96,11 @@ ViewerRun::~ViewerRun() {
 
 std::string ViewerRun::output() const {
     std::ifstream in(directory + "/stdout.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ViewerRun::errors() const {
+    std::ifstream in(directory + "/stderr.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

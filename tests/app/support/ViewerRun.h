@@ -24,6 +24,7 @@ public:
     ChildProcess& process() { return viewer; }
 
     std::string output() const;
+    std::string errors() const;  // its standard error, for failure messages
     // Polls standard output until it holds at least `text`'s length and
     // starts the same way, or time runs out; returns what was there.
     std::string waitForOutputLength(
