@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,8 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        // Should the test itself be killed (a ctest timeout), take the child along.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(devNull, STDIN_FILENO);
         dup2(outputFd >= 0 ? outputFd : devNull, STDOUT_FILENO);
         dup2(errorFd >= 0 ? errorFd : devNull, STDERR_FILENO);
