@@ -218,10 +218,11 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
 void onMouseButton(int button, int state, int x, int y) {
     lastMouseX = static_cast<float>(x);
     lastMouseY = static_cast<float>(y);
-    const bool down = state == GLUT_DOWN;
+    // Any other state (or button) only moves the stored pointer.
     if (state != GLUT_DOWN && state != GLUT_UP) {
         return;
     }
+    const bool down = state == GLUT_DOWN;
     if (button == GLUT_LEFT_BUTTON) {
         leftButtonHeld = down;
     } else if (button == GLUT_RIGHT_BUTTON) {
