@@ -13,6 +13,8 @@ namespace {
 
 // The reader always looks at this many leading bytes: the file header, the
 // 40-byte information header and the four mask words behind it.
+using Bytes = Bmp::Bytes;
+
 constexpr std::size_t kHeaderBytes = 70;
 constexpr std::size_t kInfoHeaderEnd = 54;
 constexpr std::int64_t kLargest32 = INT32_MAX;
@@ -142,6 +144,72 @@ std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::ui
     return out;
 }
 
+// Sixteen bytes handled as one value; and/or on it work byte by byte, so the
+// result does not depend on the machine's byte order.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+Bytes16 load16(const std::uint8_t* source) {
+    Bytes16 value;
+    std::memcpy(&value, source, sizeof value);
+    return value;
+}
+
+// Which bytes of a 16-byte run of 24-bit pixels keep their place (green),
+// come from two bytes ahead (blue slot takes red) or from two bytes behind
+// (red slot takes blue), for a run starting `phase` bytes into a pixel.
+struct ExchangeMasks {
+    Bytes16 keep;
+    Bytes16 fromAhead;
+    Bytes16 fromBehind;
+};
+
+ExchangeMasks exchangeMasks(std::size_t phase) {
+    std::uint8_t keep[16];
+    std::uint8_t fromAhead[16];
+    std::uint8_t fromBehind[16];
+    for (std::size_t k = 0; k < 16; ++k) {
+        const std::size_t slot = (phase + k) % 3;
+        keep[k] = slot == 1 ? 0xFF : 0;
+        fromAhead[k] = slot == 0 ? 0xFF : 0;
+        fromBehind[k] = slot == 2 ? 0xFF : 0;
+    }
+    return {load16(keep), load16(fromAhead), load16(fromBehind)};
+}
+
+void exchangeRedBlueBytewise(const std::uint8_t* source, std::uint8_t* destination,
+                             std::size_t pixelCount) {
+    for (std::size_t p = 0; p < pixelCount; ++p) {
+        destination[3 * p] = source[3 * p + 2];
+        destination[3 * p + 1] = source[3 * p + 1];
+        destination[3 * p + 2] = source[3 * p];
+    }
+}
+
+// B,G,R to R,G,B. A byte loop of stride 3 is not vectorised and costs more
+// than reading the file, so the inner pixels go 16 pixels (three 16-byte
+// runs) at a time, each output run mixed from three overlapping loads. The
+// loads reach two bytes either side, so the first and last pixels go byte by
+// byte.
+void exchangeRedBlue24(const std::uint8_t* source, std::uint8_t* destination, std::size_t length) {
+    static const ExchangeMasks masks[3] = {exchangeMasks(0), exchangeMasks(16), exchangeMasks(32)};
+    constexpr std::size_t kGroup = 48;
+    const std::size_t pixelBytes = length / 3 * 3;
+    std::size_t group = kGroup;
+    for (; group + kGroup + 2 <= pixelBytes; group += kGroup) {
+        for (std::size_t run = 0; run < 3; ++run) {
+            const std::size_t at = group + 16 * run;
+            const Bytes16 mixed = (load16(source + at) & masks[run].keep) |
+                                  (load16(source + at + 2) & masks[run].fromAhead) |
+                                  (load16(source + at - 2) & masks[run].fromBehind);
+            std::memcpy(destination + at, &mixed, sizeof mixed);
+        }
+    }
+    exchangeRedBlueBytewise(source, destination, std::min(kGroup, pixelBytes) / 3);
+    if (group < pixelBytes) {
+        exchangeRedBlueBytewise(source + group, destination + group, (pixelBytes - group) / 3);
+    }
+}
+
 // Copies one run of pixels, turning B,G,R(,A) into R,G,B(,A) for 24 and 32
 // bits and copying every other depth unchanged.
 void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t length,
@@ -150,12 +218,7 @@ void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_
         return;
     }
     if (bitCount == 24) {
-        const std::size_t count = length / 3;
-        for (std::size_t p = 0; p < count; ++p) {
-            destination[3 * p] = source[3 * p + 2];
-            destination[3 * p + 1] = source[3 * p + 1];
-            destination[3 * p + 2] = source[3 * p];
-        }
+        exchangeRedBlue24(source, destination, length);
     } else if (bitCount == 32) {
         const std::size_t count = length / 4;
         for (std::size_t p = 0; p < count; ++p) {
@@ -167,6 +230,64 @@ void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_
     } else {
         std::memcpy(destination, source, length);
     }
+}
+
+struct RowLayout {
+    std::size_t rows;
+    std::size_t length;  // bytes of pixels in a row
+    std::size_t stride;  // bytes from one stored row to the next
+};
+
+// Reads up to `count` bytes at `offset`; returns the number read or -1.
+std::int64_t readAt(int descriptor, std::uint8_t* destination, std::size_t count,
+                    std::int64_t offset) {
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::pread(descriptor, destination + total, count - total,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+// Stored rows of whole-byte pixels come in a block at a time through a small
+// buffer and go straight to their packed, top-down places in both copies:
+// each big buffer is written once, with no separate compaction or flip pass.
+// The caller has checked that the file holds every row.
+bool readRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
+              std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+    const std::size_t blockRows =
+        std::min(layout.rows, std::max<std::size_t>(1, kBlockBytes / layout.stride));
+    const std::size_t rowsEnd = (layout.rows - 1) * layout.stride + layout.length;  // no last pad
+    Bytes block(blockRows * layout.stride);
+    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
+        const std::size_t count = std::min(blockRows, layout.rows - first);
+        const std::size_t begin = first * layout.stride;
+        const std::size_t bytes = std::min(count * layout.stride, rowsEnd - begin);
+        if (readAt(descriptor, block.data(), bytes,
+                   dataOffset + static_cast<std::int64_t>(begin)) !=
+            static_cast<std::int64_t>(bytes)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t row = first + i;
+            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
+            const std::uint8_t* const stored = block.data() + i * layout.stride;
+            std::memcpy(image + place, stored, layout.length);
+            copyAsRgb(stored, rgb + place, layout.length, bitCount);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -279,32 +400,56 @@ bool Bmp::load(const char* fileName) {
         }
     }
 
-    if (::lseek(file.descriptor, static_cast<off_t>(dataOffset), SEEK_SET) < 0) {
-        return fail(kReadFailed);
-    }
     const auto storedSize = static_cast<std::size_t>(storedBytes);
     const auto packedSize = static_cast<std::size_t>(imageSize);
-    if (compression == kRle8) {
-        Bytes stream(storedSize);
-        if (readUpTo(file.descriptor, stream.data(), storedSize) != storedBytes) {
+    const bool bottomUp = storedHeight > 0;
+    const bool wholeBytes = storedBitCount % 8 == 0;
+    if (compression != kRle8 && wholeBytes && packedSize > 0) {
+        pixels.resize(storedSize);
+        pixelsRgb.resize(packedSize);
+        const RowLayout layout{static_cast<std::size_t>(rows), static_cast<std::size_t>(rowLength),
+                               static_cast<std::size_t>(rowStride)};
+        if (!readRows(file.descriptor, dataOffset, layout, bottomUp, storedBitCount, pixels.data(),
+                      pixelsRgb.data())) {
             return fail(kReadFailed);
         }
-        pixels.resize(packedSize);
-        const std::size_t decoded =
-            decodeRle8(stream.data(), storedSize, pixels.data(), packedSize);
-        // Bytes the stream never reached read as black, not as old heap.
-        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(decoded), pixels.end(),
+        // Behind the image: pad bytes and trailing data, which mean nothing.
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(packedSize), pixels.end(),
                   std::uint8_t{0});
     } else {
-        pixels.resize(storedSize);
-        if (readUpTo(file.descriptor, pixels.data(), storedSize) != storedBytes) {
+        if (::lseek(file.descriptor, static_cast<off_t>(dataOffset), SEEK_SET) < 0) {
             return fail(kReadFailed);
         }
-        if (rowPadding > 0 && rows > 1) {
-            for (std::int64_t row = 1; row < rows; ++row) {
+        if (compression == kRle8) {
+            Bytes stream(storedSize);
+            if (readUpTo(file.descriptor, stream.data(), storedSize) != storedBytes) {
+                return fail(kReadFailed);
+            }
+            pixels.resize(packedSize);
+            const std::size_t decoded =
+                decodeRle8(stream.data(), storedSize, pixels.data(), packedSize);
+            // Bytes the stream never reached read as black, not as old heap.
+            std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(decoded), pixels.end(),
+                      std::uint8_t{0});
+        } else {
+            pixels.resize(storedSize);
+            if (readUpTo(file.descriptor, pixels.data(), storedSize) != storedBytes) {
+                return fail(kReadFailed);
+            }
+            for (std::int64_t row = 1; rowPadding > 0 && row < rows; ++row) {
                 std::memmove(pixels.data() + row * rowLength, pixels.data() + row * rowStride,
                              static_cast<std::size_t>(rowLength));
             }
+        }
+        pixelsRgb.resize(packedSize);
+        // An image of no bytes has no rows to order, however many the header counts.
+        if (packedSize > 0) {
+            if (bottomUp) {
+                // Depths that are not whole bytes flip rows of whole bytes per
+                // pixel, as the format's readers always have.
+                flipRows(pixels.data(), storedWidth, storedHeight, storedBitCount / 8);
+            }
+            copyAsRgb(pixels.data(), pixelsRgb.data(), packedSize, storedBitCount);
         }
     }
 
@@ -312,42 +457,6 @@ bool Bmp::load(const char* fileName) {
     height = static_cast<std::int32_t>(rows);
     bitCount = storedBitCount;
     dataSize = static_cast<std::int32_t>(imageSize);
-    pixelsRgb.resize(packedSize);
-
-    if (packedSize == 0) {
-        return true;  // no rows to order however many the header counts
-    }
-    const bool bottomUp = storedHeight > 0;
-    std::uint8_t* const image = pixels.data();
-    std::uint8_t* const rgb = pixelsRgb.data();
-    if (storedBitCount % 8 != 0) {
-        // Rows of a depth that is not whole bytes: flip by whole bytes per
-        // pixel as the format's readers always have; never red/blue.
-        if (bottomUp) {
-            flipRows(image, storedWidth, storedHeight, storedBitCount / 8);
-        }
-        std::memcpy(rgb, image, packedSize);
-    } else if (bottomUp) {
-        // Flip and fill the RGB copy in one pass, while each row pair is hot.
-        const auto length = static_cast<std::size_t>(rowLength);
-        const auto count = static_cast<std::size_t>(rows);
-        Bytes spare(length);
-        for (std::size_t top = 0, bottom = count - 1; top < bottom; ++top, --bottom) {
-            std::uint8_t* const topRow = image + top * length;
-            std::uint8_t* const bottomRow = image + bottom * length;
-            std::memcpy(spare.data(), topRow, length);
-            std::memcpy(topRow, bottomRow, length);
-            std::memcpy(bottomRow, spare.data(), length);
-            copyAsRgb(topRow, rgb + top * length, length, storedBitCount);
-            copyAsRgb(bottomRow, rgb + bottom * length, length, storedBitCount);
-        }
-        if (count % 2 == 1) {
-            const std::size_t middle = count / 2;
-            copyAsRgb(image + middle * length, rgb + middle * length, length, storedBitCount);
-        }
-    } else {
-        copyAsRgb(image, rgb, packedSize, storedBitCount);
-    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -109,6 +110,40 @@ TEST(BmpLoad, ThirtyTwoBitExchangesBytesZeroAndTwoOnly) {
     EXPECT_EQ(image.dataSize, 16);
     EXPECT_EQ(rgbPixels(image), (ByteList{0x12, 0x11, 0x10, 0x13, 0x22, 0x21, 0x20, 0x23,  //
                                           0x32, 0x31, 0x30, 0x33, 0x42, 0x41, 0x40, 0x43}));
+}
+
+TEST(BmpLoad, ExchangeSwapsBytesZeroAndTwoOfEveryPixelAtEveryWidth) {
+    // Widths from one pixel to past several 16-pixel groups, so that every
+    // split between whole groups and single pixels is met.
+    for (const std::int16_t bitCount : {24, 32}) {
+        for (std::int32_t width = 1; width <= 70; ++width) {
+            SCOPED_TRACE("bitCount " + std::to_string(bitCount) + ", width " +
+                         std::to_string(width));
+            const std::int32_t rowLength = width * bitCount / 8;
+            std::vector<ByteList> rows(3, ByteList(static_cast<std::size_t>(rowLength)));
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (std::size_t i = 0; i < rows[r].size(); ++i) {
+                    rows[r][i] = static_cast<std::uint8_t>(r * 89 + i * 7 + 1);
+                }
+            }
+            BmpHeader header;
+            header.width = width;
+            header.height = 3;
+            header.bitCount = bitCount;
+            const Bmp image = loadBytes(makeBmp(header, paddedRows(rows)));
+            ASSERT_EQ(image.lastError, "No error.");
+            ByteList expected;
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+                expected.insert(expected.end(), row->begin(), row->end());
+            }
+            ASSERT_EQ(packedPixels(image), expected);
+            const std::size_t step = static_cast<std::size_t>(bitCount / 8);
+            for (std::size_t at = 0; at < expected.size(); at += step) {
+                std::swap(expected[at], expected[at + 2]);
+            }
+            EXPECT_EQ(rgbPixels(image), expected);
+        }
+    }
 }
 
 TEST(BmpLoad, SixteenBitBitFieldsCompactLikeUncompressed) {

@@ -16,7 +16,14 @@ TEST(EarthImage, CommittedFileLoads) {
     EXPECT_EQ(image.height, 1024);
     EXPECT_EQ(image.bitCount, 24);
     EXPECT_EQ(image.dataSize, 6291456);
-    EXPECT_EQ(image.pixelsRgb.size(), 6291456U);
+    ASSERT_EQ(image.pixelsRgb.size(), 6291456U);
+    std::size_t exchanged = 0;
+    for (std::size_t at = 0; at < image.pixelsRgb.size(); at += 3) {
+        exchanged += image.pixelsRgb[at] == image.pixels[at + 2] &&
+                     image.pixelsRgb[at + 1] == image.pixels[at + 1] &&
+                     image.pixelsRgb[at + 2] == image.pixels[at];
+    }
+    EXPECT_EQ(exchanged, 2048U * 1024U) << "pixels whose red and blue were exchanged";
 }
 
 }  // namespace
