@@ -11,10 +11,10 @@
 
 namespace {
 
-// The reader always looks at this many leading bytes: the file header, the
-// 40-byte information header and the four mask words behind it.
 using Bytes = Bmp::Bytes;
 
+// The reader always looks at this many leading bytes: the file header, the
+// 40-byte information header and the four mask words behind it.
 constexpr std::size_t kHeaderBytes = 70;
 constexpr std::size_t kInfoHeaderEnd = 54;
 constexpr std::int64_t kLargest32 = INT32_MAX;
@@ -23,8 +23,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kBitFields = 3;
 
-// Messages for files the format allows no sense of; the five format
-// refusals keep their historical wording.
+// The five format refusals keep their historical wording, misspelling
+// included; the messages after them name what is wrong with a damaged file.
 constexpr const char* kNoError = "No error.";
 constexpr const char* kOpenFailed = "Failed to open a BMP file to read.";
 constexpr const char* kBadMagic = "Magic ID is invalid.";
@@ -54,12 +54,14 @@ struct FileHandle {
     }
 };
 
-// Reads up to `count` bytes, fewer only at the end of the file. Returns the
-// number read, or -1 on a read error.
-std::int64_t readUpTo(int descriptor, std::uint8_t* destination, std::size_t count) {
+// Reads up to `count` bytes at `offset`, fewer only at the end of the file.
+// Returns the number read, or -1 on a read error.
+std::int64_t readAt(int descriptor, std::uint8_t* destination, std::size_t count,
+                    std::int64_t offset) {
     std::size_t total = 0;
     while (total < count) {
-        const ssize_t got = ::read(descriptor, destination + total, count - total);
+        const ssize_t got = ::pread(descriptor, destination + total, count - total,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -238,27 +240,6 @@ struct RowLayout {
     std::size_t stride;  // bytes from one stored row to the next
 };
 
-// Reads up to `count` bytes at `offset`; returns the number read or -1.
-std::int64_t readAt(int descriptor, std::uint8_t* destination, std::size_t count,
-                    std::int64_t offset) {
-    std::size_t total = 0;
-    while (total < count) {
-        const ssize_t got = ::pread(descriptor, destination + total, count - total,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(total);
-}
-
 // Stored rows of whole-byte pixels come in a block at a time through a small
 // buffer and go straight to their packed, top-down places in both copies:
 // each big buffer is written once, with no separate compaction or flip pass.
@@ -293,15 +274,8 @@ bool readRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, 
 }  // namespace
 
 bool Bmp::load(const char* fileName) {
-    width = 0;
-    height = 0;
-    bitCount = 0;
-    dataSize = 0;
-    Bytes().swap(pixels);
-    Bytes().swap(pixelsRgb);
-    lastError = kNoError;
-
-    const auto fail = [this](const char* message) {
+    // Emptied before anything is read; a failure leaves it empty again.
+    const auto empty = [this](const char* message) {
         width = 0;
         height = 0;
         bitCount = 0;
@@ -309,8 +283,12 @@ bool Bmp::load(const char* fileName) {
         Bytes().swap(pixels);
         Bytes().swap(pixelsRgb);
         lastError = message;
+    };
+    const auto fail = [&empty](const char* message) {
+        empty(message);
         return false;
     };
+    empty(kNoError);
 
     const FileHandle file(fileName == nullptr ? -1 : ::open(fileName, O_RDONLY | O_CLOEXEC));
     if (file.descriptor < 0) {
@@ -319,7 +297,7 @@ bool Bmp::load(const char* fileName) {
 
     // Each field is tested only once the bytes it lives in have been read.
     std::uint8_t header[kHeaderBytes] = {};
-    const std::int64_t headerBytes = readUpTo(file.descriptor, header, kHeaderBytes);
+    const std::int64_t headerBytes = readAt(file.descriptor, header, kHeaderBytes, 0);
     if (headerBytes < 0) {
         return fail(kReadFailed);
     }
@@ -417,12 +395,9 @@ bool Bmp::load(const char* fileName) {
         std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(packedSize), pixels.end(),
                   std::uint8_t{0});
     } else {
-        if (::lseek(file.descriptor, static_cast<off_t>(dataOffset), SEEK_SET) < 0) {
-            return fail(kReadFailed);
-        }
         if (compression == kRle8) {
             Bytes stream(storedSize);
-            if (readUpTo(file.descriptor, stream.data(), storedSize) != storedBytes) {
+            if (readAt(file.descriptor, stream.data(), storedSize, dataOffset) != storedBytes) {
                 return fail(kReadFailed);
             }
             pixels.resize(packedSize);
@@ -433,9 +408,10 @@ bool Bmp::load(const char* fileName) {
                       std::uint8_t{0});
         } else {
             pixels.resize(storedSize);
-            if (readUpTo(file.descriptor, pixels.data(), storedSize) != storedBytes) {
+            if (readAt(file.descriptor, pixels.data(), storedSize, dataOffset) != storedBytes) {
                 return fail(kReadFailed);
             }
+            // Drop the pad bytes: each row moves down to its packed place.
             for (std::int64_t row = 1; rowPadding > 0 && row < rows; ++row) {
                 std::memmove(pixels.data() + row * rowLength, pixels.data() + row * rowStride,
                              static_cast<std::size_t>(rowLength));
