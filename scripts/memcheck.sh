@@ -8,6 +8,9 @@
 # Usage: scripts/memcheck.sh [valgrind|asan]      (default: valgrind)
 #   MEMCHECK_BUILD_DIR=dir  use the sphereviewer already built in dir/app
 #                           instead of building preset "default" (or "asan")
+#   MEMCHECK_VIEWER=path    run this program as it is (no packages, no build);
+#                           its folder is the working directory
+#   MEMCHECK_ARGS="..."     command-line arguments for the program
 #   MEMCHECK_TIMEOUT=s      limit for the whole session (default 240 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +31,7 @@ wait_for_size() {
     local width=$1 height=$2
     for _ in $(seq 1 "$step_wait"); do
         grep -q "^window resized: $width x $height\$" "$out/viewer.out" && return 0
-        kill -0 "$viewer" 2>/dev/null || { log "viewer ended early"; return 1; }
+        kill -0 "$viewer_pid" 2>/dev/null || { log "viewer ended early"; return 1; }
         sleep 1
     done
     log "no reshape report for ${width}x${height}"
@@ -49,7 +52,7 @@ session() {
     out=$MEMCHECK_OUT
     step_wait=$MEMCHECK_STEP_WAIT
     # The viewer reads earth2048.bmp from its working directory.
-    cd "$MEMCHECK_BUILD_DIR/app"
+    cd "$(dirname "$MEMCHECK_VIEWER")"
     if [[ ! -f earth2048.bmp ]]; then
         log "no earth2048.bmp beside the viewer: the session runs without the texture"
     fi
@@ -66,8 +69,11 @@ session() {
         export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:exitcode=98:log_path=$out/asan"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=97:log_path=$out/ubsan"
     fi
-    "${runner[@]}" ./sphereviewer >"$out/viewer.out" 2>"$out/viewer.err" &
-    viewer=$!
+    local arguments=()
+    read -r -a arguments <<<"${MEMCHECK_ARGS:-}"
+    "${runner[@]}" "./$(basename "$MEMCHECK_VIEWER")" "${arguments[@]}" \
+        >"$out/viewer.out" 2>"$out/viewer.err" &
+    viewer_pid=$!
 
     window=$(timeout "$step_wait" xdotool search --sync --onlyvisible --name sphereviewer | head -1) ||
         { log "the viewer window did not appear"; return 1; }
@@ -97,7 +103,7 @@ session() {
     xdotool windowfocus --sync "$window"
     xdotool key Escape
     local status=0
-    wait "$viewer" || status=$?
+    wait "$viewer_pid" || status=$?
     return "$status"
 }
 
@@ -106,25 +112,30 @@ if [[ $mode == --session ]]; then
     exit $?
 fi
 
-scripts/deps.sh build run test
-if [[ $mode == valgrind ]]; then
-    scripts/deps.sh check
+viewer=${MEMCHECK_VIEWER:-}
+if [[ -z $viewer ]]; then
+    scripts/deps.sh build run test
+    if [[ $mode == valgrind ]]; then
+        scripts/deps.sh check
+    fi
+    build_dir=${MEMCHECK_BUILD_DIR:-}
+    if [[ -z $build_dir ]]; then
+        cmake --preset "$preset" >/dev/null
+        cmake --build --preset "$preset" -j "$(nproc)" --target sphereviewer >/dev/null
+        build_dir=$root/build
+        [[ $preset == default ]] || build_dir=$root/build-$preset
+    fi
+    viewer=$build_dir/app/sphereviewer
 fi
-build_dir=${MEMCHECK_BUILD_DIR:-}
-if [[ -z $build_dir ]]; then
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$(nproc)" --target sphereviewer >/dev/null
-    build_dir=$root/build
-    [[ $preset == default ]] || build_dir=$root/build-$preset
-fi
-build_dir=$(cd "$build_dir" && pwd)
+viewer=$(cd "$(dirname "$viewer")" && pwd)/$(basename "$viewer")
+[[ -x $viewer ]] || { log "no program at $viewer"; exit 2; }
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/memcheck.XXXXXX")
 limit=${MEMCHECK_TIMEOUT:-240}
-log "$mode run of $build_dir/app/sphereviewer, logs in $out"
+log "$mode run of $viewer, logs in $out"
 
 status=0
-MEMCHECK_MODE=$mode MEMCHECK_BUILD_DIR=$build_dir MEMCHECK_OUT=$out MEMCHECK_STEP_WAIT=90 \
+MEMCHECK_MODE=$mode MEMCHECK_VIEWER=$viewer MEMCHECK_OUT=$out MEMCHECK_STEP_WAIT=90 \
     timeout -k 10 "$limit" xvfb-run -a -s "-screen 0 1600x900x24" "$0" --session || status=$?
 
 verdict=0
