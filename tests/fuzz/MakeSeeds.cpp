@@ -10,12 +10,13 @@
 namespace {
 
 ByteList rampRows(std::int32_t width, std::int32_t rows, std::int32_t bitCount) {
-    const std::size_t rowLength = static_cast<std::size_t>(width) * bitCount / 8;
+    const std::size_t rowLength =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) / 8;
     std::vector<ByteList> stored;
     for (std::int32_t row = 0; row < rows; ++row) {
         ByteList bytes(rowLength);
         for (std::size_t i = 0; i < rowLength; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(row * 31 + i);
+            bytes[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(row) * 31 + i);
         }
         stored.push_back(bytes);
     }

@@ -393,7 +393,7 @@ std::vector<Refusal> refusals() {
         {"no rows at all", truncated(valid, 54), "The pixel data is shorter than the image."},
         {"data offset at the end", withBytes(valid, 10, {70, 0, 0, 0}),
          "The pixel data is shorter than the image."},
-        {"odd depth longer than its rows", makeBmp(nineBits, ByteList(8 * 32, 0)),
+        {"odd depth longer than its rows", makeBmp(nineBits, ByteList(std::size_t{8} * 32, 0)),
          "The pixel data is shorter than the image."},
     };
 }

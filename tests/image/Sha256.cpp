@@ -20,7 +20,7 @@ std::uint32_t rotateRight(std::uint32_t value, int bits) {
 
 void compressBlock(std::array<std::uint32_t, 8>& state, const std::uint8_t* block) {
     std::array<std::uint32_t, 64> schedule{};
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         schedule[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
                       static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
                       static_cast<std::uint32_t>(block[4 * i + 2]) << 8 | block[4 * i + 3];

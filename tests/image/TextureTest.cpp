@@ -14,7 +14,7 @@
 namespace {
 
 std::string scratchFile(const std::string& name, const ByteList& bytes) {
-    const std::string path = ::testing::TempDir() + "texture_test_" + name + ".bmp";
+    std::string path = ::testing::TempDir() + "texture_test_" + name + ".bmp";
     writeFile(path, bytes);
     return path;
 }
@@ -112,7 +112,8 @@ TEST_F(TextureTest, EachDepthGetsItsFormatAndThePackedRows) {
         EXPECT_EQ(levelZero(c.format, image.pixelsRgb.size()),
                   ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end()));
         EXPECT_EQ(levelInteger(1, GL_TEXTURE_HEIGHT), image.height / 2);  // mipmaps were built
-        EXPECT_EQ(image.pixelsRgb.size(), image.width * image.height * c.components);
+        EXPECT_EQ(image.pixelsRgb.size(),
+                  static_cast<std::size_t>(image.width) * image.height * c.components);
     }
 }
 
