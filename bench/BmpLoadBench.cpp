@@ -9,6 +9,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stb_image.h>
 
 #include "BenchFiles.h"
@@ -129,8 +130,32 @@ BENCHMARK(BM_ReadFloor)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::
 BENCHMARK(BM_BmpLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbiLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void printSummary() {
-    std::printf("\n== summary: 24-bit bottom-up bitmap load (mean ms per file)\n");
+// With --warm_heap, freed buffers stay in the process: no reader pays the
+// kernel for fresh pages. By default glibc hands big freed blocks back, so a
+// reader that keeps two image-sized buffers faults both in on every load.
+bool takeWarmHeapFlag(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--warm_heap") == 0) {
+            found = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return found;
+}
+
+void keepFreedMemory() {
+    constexpr int kLarge = 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, kLarge);
+    mallopt(M_TRIM_THRESHOLD, kLarge);
+}
+
+void printSummary(bool warmHeap) {
+    std::printf("\n== summary: 24-bit bottom-up bitmap load (mean ms per file), %s\n",
+                warmHeap ? "warm heap (freed memory kept)" : "default heap");
     std::printf("%-10s %9s %11s %11s %12s %12s\n", "image", "floor", "Bmp::load", "stbi_load",
                 "load/floor", "stbi/load");
     for (const auto& entry : imageFiles()) {
@@ -148,6 +173,10 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool warmHeap = takeWarmHeapFlag(argc, argv);
+    if (warmHeap) {
+        keepFreedMemory();
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -167,6 +196,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary();
+    printSummary(warmHeap);
     return 0;
 }

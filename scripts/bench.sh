@@ -27,6 +27,7 @@ run() {
 }
 
 run bmp "$out/bench/bench_bmp" "$@"
+run bmp-warm-heap "$out/bench/bench_bmp" --warm_heap "$@"
 run sphere "$out/bench/bench_sphere" "$@"
 run texture xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
 exit "$status"
