@@ -68,14 +68,20 @@ TEST(BmpConformance, SuiteFilesGetTheirVerdicts) {
         Bmp image;
         const bool loaded = image.load((suite + "/" + expected.file).c_str());
         if (expected.verdict == "ACCEPT") {
-            ASSERT_TRUE(loaded) << image.lastError;
+            if (!loaded) {
+                ADD_FAILURE() << "refused: " << image.lastError;
+                continue;
+            }
             EXPECT_EQ(image.lastError, "No error.");
             EXPECT_EQ(std::to_string(image.width), expected.width);
             EXPECT_EQ(std::to_string(image.height), expected.height);
             EXPECT_EQ(std::to_string(image.bitCount), expected.bitCount);
             EXPECT_EQ(std::to_string(image.dataSize), expected.dataSize);
-            ASSERT_GE(image.pixels.size(), static_cast<std::size_t>(image.dataSize));
-            EXPECT_EQ(image.pixelsRgb.size(), static_cast<std::size_t>(image.dataSize));
+            if (image.pixels.size() < static_cast<std::size_t>(image.dataSize) ||
+                image.pixelsRgb.size() != static_cast<std::size_t>(image.dataSize)) {
+                ADD_FAILURE() << "buffers shorter than dataSize";
+                continue;
+            }
             if (!expected.pixelsHash.empty()) {
                 EXPECT_EQ(sha256Hex(image.pixels.data(), static_cast<std::size_t>(image.dataSize)),
                           expected.pixelsHash);
@@ -88,7 +94,7 @@ TEST(BmpConformance, SuiteFilesGetTheirVerdicts) {
             EXPECT_FALSE(loaded);
             EXPECT_EQ(image.lastError, expected.message);
         } else {
-            ASSERT_EQ(expected.verdict, "MALFORMED");
+            EXPECT_EQ(expected.verdict, "MALFORMED");
             EXPECT_FALSE(loaded);
             EXPECT_NE(image.lastError, "No error.");
             EXPECT_TRUE(image.pixels.empty());
