@@ -12,4 +12,6 @@ inline constexpr const char* kEarthImageFile = "earth2048.bmp";
 unsigned int createTexture(const char* fileName, std::ostream& report);
 
 // The viewer's texture: kEarthImageFile, reported on standard output.
-inline unsigned int createTexture() { return createTexture(kEarthImageFile, std::cout); }
+inline unsigned int createTexture() {
+    return createTexture(kEarthImageFile, std::cout);
+}
