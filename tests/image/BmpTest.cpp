@@ -7,11 +7,12 @@
 
 #include "Bmp.h"
 #include "BmpBytes.h"
+#include "ScratchFile.h"
 
 namespace {
 
 std::string scratchPath(const std::string& name) {
-    return ::testing::TempDir() + "bmp_test_" + name + ".bmp";
+    return scratchPath("bmp_test_", name);
 }
 
 Bmp loadBytes(const ByteList& bytes, const std::string& name = "fixture") {

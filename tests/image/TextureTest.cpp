@@ -9,12 +9,13 @@
 #include "Bmp.h"
 #include "BmpBytes.h"
 #include "GlContext.h"
+#include "ScratchFile.h"
 #include "Texture.h"
 
 namespace {
 
 std::string scratchFile(const std::string& name, const ByteList& bytes) {
-    std::string path = ::testing::TempDir() + "texture_test_" + name + ".bmp";
+    std::string path = scratchPath("texture_test_", name);
     writeFile(path, bytes);
     return path;
 }
@@ -162,7 +163,7 @@ TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
     } cases[] = {
         {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55)))},
         {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0)))},
-        {"missing file", ::testing::TempDir() + "texture_test_missing.bmp"},
+        {"missing file", scratchPath("texture_test_", "missing")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
