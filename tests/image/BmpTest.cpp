@@ -12,7 +12,7 @@
 namespace {
 
 std::string scratchPath(const std::string& name) {
-    return scratchPath("bmp_test_", name);
+    return scratchFilePath("bmp_test_", name);
 }
 
 Bmp loadBytes(const ByteList& bytes, const std::string& name = "fixture") {

@@ -15,7 +15,7 @@
 namespace {
 
 std::string scratchFile(const std::string& name, const ByteList& bytes) {
-    std::string path = scratchPath("texture_test_", name);
+    std::string path = scratchFilePath("texture_test_", name);
     writeFile(path, bytes);
     return path;
 }
@@ -163,7 +163,7 @@ TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
     } cases[] = {
         {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55)))},
         {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0)))},
-        {"missing file", scratchPath("texture_test_", "missing")},
+        {"missing file", scratchFilePath("texture_test_", "missing")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
