@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -30,12 +31,14 @@ inline float length(Vec3 a) {
 
 inline Vec3 positionOf(const Sphere& sphere, std::uint32_t k) {
     const std::vector<float>& v = sphere.getVertexCoords();
-    return {v[3 * k], v[3 * k + 1], v[3 * k + 2]};
+    const std::size_t first = 3 * std::size_t{k};
+    return {v[first], v[first + 1], v[first + 2]};
 }
 
 inline Vec3 normalOf(const Sphere& sphere, std::uint32_t k) {
     const std::vector<float>& n = sphere.getNormalCoords();
-    return {n[3 * k], n[3 * k + 1], n[3 * k + 2]};
+    const std::size_t first = 3 * std::size_t{k};
+    return {n[first], n[first + 1], n[first + 2]};
 }
 
 // Normal of triangle t by its corners' order, scaled by twice its area.
@@ -54,12 +57,28 @@ inline Vec3 centroid(const Sphere& sphere, std::size_t t) {
     return {sum.x / 3, sum.y / 3, sum.z / 3};
 }
 
-// Bit-for-bit comparison, so that -0 and +0 or two NaNs are told apart.
-inline bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+// Bit-for-bit comparison, so that -0 and +0, or NaNs of different payloads,
+// are told apart.
+inline std::uint32_t bitsOf(float value) {
+    static_assert(sizeof(float) == sizeof(std::uint32_t), "float is 32 bits");
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 inline bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return bitsOf(a) == bitsOf(b);
+}
+
+inline bool sameBits(const float* a, const float* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!sameBits(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && sameBits(a.data(), b.data(), a.size());
 }

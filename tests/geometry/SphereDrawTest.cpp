@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "GlContext.h"
@@ -147,7 +148,7 @@ std::vector<unsigned char> renderSquare(const Sphere& sphere, const float* lineC
         sphere.drawFilled();
     }
     glFinish();
-    std::vector<unsigned char> pixels(3 * kSide * kSide);
+    std::vector<unsigned char> pixels(std::size_t{3} * kSide * kSide);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
@@ -178,7 +179,7 @@ TEST_F(SphereDraw, RendersTheSurfaceAndItsEdges) {
     // The disc of radius 1 in a square of side 2.5 covers about half the square.
     EXPECT_GT(surface.blue, kSide * kSide / 3);
     EXPECT_GT(surface.black, 0);
-    const std::size_t centre = 3 * (kSide / 2 * kSide + kSide / 2);
+    const std::size_t centre = std::size_t{3} * (kSide / 2 * kSide + kSide / 2);
     EXPECT_EQ(filled[centre + 2], 255) << "the middle of the square is on the sphere";
     EXPECT_EQ(filled[2], 0) << "the corner is beside it";
 

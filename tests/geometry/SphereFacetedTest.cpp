@@ -152,10 +152,10 @@ TEST(SphereFaceted, CornersAreTheSmoothGridPoints) {
         const Vec3 f = positionOf(faceted, c.facetedVertex);
         const Vec3 s = positionOf(smooth, gridVertex(c.i, c.j));
         EXPECT_TRUE(sameBits({f.x, f.y, f.z}, {s.x, s.y, s.z}));
-        EXPECT_TRUE(
-            sameBits(std::vector<float>{fTex[2 * c.facetedVertex], fTex[2 * c.facetedVertex + 1]},
-                     std::vector<float>{sTex[2 * gridVertex(c.i, c.j)],
-                                        sTex[2 * gridVertex(c.i, c.j) + 1]}));
+        const std::size_t fk = c.facetedVertex;
+        const std::size_t sk = gridVertex(c.i, c.j);
+        EXPECT_TRUE(sameBits(std::vector<float>{fTex[2 * fk], fTex[2 * fk + 1]},
+                             std::vector<float>{sTex[2 * sk], sTex[2 * sk + 1]}));
     }
 }
 
@@ -176,7 +176,7 @@ TEST(SphereFaceted, TwoStacksHaveNoQuads) {
     const auto& idx = sphere.getTriangleIndices();
     ASSERT_EQ(idx.size(), 6u * sectors);
     // Every triangle is k, k+1, k+2 with its own three vertices.
-    for (std::uint32_t t = 0; t < idx.size() / 3; ++t) {
+    for (std::size_t t = 0; t < idx.size() / 3; ++t) {
         EXPECT_EQ(idx[3 * t], 3 * t);
         EXPECT_EQ(idx[3 * t + 1], 3 * t + 1);
         EXPECT_EQ(idx[3 * t + 2], 3 * t + 2);

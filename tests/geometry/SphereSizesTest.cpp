@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "MeshTestSupport.h"
@@ -33,8 +34,10 @@ const SizeCase kSizeCases[] = {
     {5, 1, false, 15, 15, 10},
     {1, 1, true, 4, 0, 2},
     {1, 1, false, 3, 3, 2},
-    {360, 180, true, 361 * 181, 3 * 360 * 358, 2 * 360 * 359},
-    {360, 180, false, 2 * 360 * 359, 6 * 360 * 179, 2 * 360 * 359},
+    {360, 180, true, std::size_t{361} * 181, std::size_t{3} * 360 * 358,
+     std::size_t{2} * 360 * 359},
+    {360, 180, false, std::size_t{2} * 360 * 359, std::size_t{6} * 360 * 179,
+     std::size_t{2} * 360 * 359},
     // No sector or no stack: no surface at all.
     {0, 18, true, 0, 0, 0},
     {36, 0, true, 0, 0, 0},

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "MeshTestSupport.h"
@@ -106,8 +107,8 @@ TEST(SphereSurface, SeamRepeatsTheFirstColumnWithSOne) {
         SCOPED_TRACE(testing::Message() << "ring " << i);
         const Vec3 gap = positionOf(sphere, last) - positionOf(sphere, first);
         EXPECT_LT(length(gap), 1e-6f * radius);
-        EXPECT_EQ(tex[2 * first], 0.0f);
-        EXPECT_EQ(tex[2 * last], 1.0f);
+        EXPECT_EQ(tex[2 * std::size_t{first}], 0.0f);
+        EXPECT_EQ(tex[2 * std::size_t{last}], 1.0f);
         EXPECT_EQ(tex[2 * first + 1], tex[2 * last + 1]);
     }
     for (int j = 0; j <= sectors; ++j) {
@@ -217,7 +218,7 @@ void expectPackedMatchesAttributes(const Sphere& sphere) {
     for (std::size_t k = 0; k < sphere.getVertexCount(); ++k) {
         const float expected[8] = {v[3 * k],     v[3 * k + 1], v[3 * k + 2], n[3 * k],
                                    n[3 * k + 1], n[3 * k + 2], tex[2 * k],   tex[2 * k + 1]};
-        ASSERT_EQ(std::memcmp(&packed[8 * k], expected, sizeof expected), 0) << "entry " << k;
+        ASSERT_TRUE(sameBits(&packed[8 * k], expected, std::size(expected))) << "entry " << k;
     }
 }
 
