@@ -178,10 +178,13 @@ TEST_F(GlTest, OtherKeysChangeNothing) {
 }
 
 TEST_F(GlTest, SpaceTurnsBothSpheresInsideOutAndBack) {
+    // Copies, not references: the key presses below change these lists in place.
+    // NOLINTBEGIN(performance-unnecessary-copy-initialization)
     const std::vector<std::uint32_t> facetedTriangles = facetedSphere.getTriangleIndices();
     const std::vector<float> facetedNormals = facetedSphere.getNormalCoords();
     const std::vector<std::uint32_t> smoothTriangles = smoothSphere.getTriangleIndices();
     const std::vector<float> smoothNormals = smoothSphere.getNormalCoords();
+    // NOLINTEND(performance-unnecessary-copy-initialization)
 
     onKeyboard(' ', 0, 0);
     // The first smooth triangle (1, 37, 38) now winds the other way.
