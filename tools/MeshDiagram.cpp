@@ -257,9 +257,8 @@ void appendLegend(std::string& svg, const Frame& frame, const std::vector<Legend
     for (const LegendEntry& entry : entries) {
         const double x = 40;
         switch (entry.swatch) {
+            // The entry's style says whether the triangle is filled or only outlined.
             case Swatch::fill:
-                appendPolygon(svg, {{x, y + 8}, {x + 30, y + 8}, {x + 15, y - 8}}, entry.style);
-                break;
             case Swatch::outline:
                 appendPolygon(svg, {{x, y + 8}, {x + 30, y + 8}, {x + 15, y - 8}}, entry.style);
                 break;
@@ -439,10 +438,10 @@ std::string facetedMeshSvg(const Sphere& sphere) {
         parent.at(root(triangles[n + 2])) = root(triangles[n]);
     }
     std::map<std::uint32_t, std::vector<std::uint32_t>> faces;  // by root, in vertex order
-    for (std::size_t n = 0; n < triangles.size(); ++n) {
-        std::vector<std::uint32_t>& corners = faces[root(triangles[n])];
-        if (std::find(corners.begin(), corners.end(), triangles[n]) == corners.end()) {
-            corners.push_back(triangles[n]);
+    for (const std::uint32_t vertex : triangles) {
+        std::vector<std::uint32_t>& corners = faces[root(vertex)];
+        if (std::find(corners.begin(), corners.end(), vertex) == corners.end()) {
+            corners.push_back(vertex);
         }
     }
     std::vector<Point> centreOf(vertexCount, Point{0, 0});
