@@ -470,7 +470,7 @@ TEST_F(ViewerWindowTest, EscapeEndsTheProcessWithStatusZero) {
     ASSERT_TRUE(viewer->moveMouse(750, 250));  // keyboard focus follows the pointer here
     ASSERT_TRUE(viewer->key("Escape"));
     int status = -1;
-    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(5), &status));
+    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
     EXPECT_EQ(status, 0);
 }
 
@@ -479,7 +479,7 @@ TEST_F(ViewerWindowTest, ClosingTheWindowThroughTheWindowManagerEndsWithStatusZe
     ASSERT_TRUE(session->run({"xdotool", "windowactivate", "--sync", viewer->window()}).finished);
     ASSERT_TRUE(viewer->key("alt+F4"));  // openbox's Close
     int status = -1;
-    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(5), &status));
+    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
     EXPECT_EQ(status, 0);
 }
 

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -87,7 +89,7 @@ XSession::XSession(bool withWindowManager) {
                            "1600x900x24", "-nolisten", "tcp", "-noreset"},
                           options);
     close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(10));
+    const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(30));
     close(fds[0]);
     if (number.empty()) {
         return;
@@ -96,8 +98,19 @@ XSession::XSession(bool withWindowManager) {
     if (!withWindowManager) {
         return;
     }
+    // A folder of the session's own for openbox's settings and caches keeps
+    // the user's key bindings out of the tests, and keeps two first starts at
+    // once from blocking on one shared cache.
+    char pattern[] = "/tmp/xsession-wm-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        display.clear();
+        return;
+    }
+    windowManagerHome = pattern;
     ProcessOptions wmOptions;
     wmOptions.environment = environment();
+    wmOptions.environment["XDG_CONFIG_HOME"] = windowManagerHome + "/config";
+    wmOptions.environment["XDG_CACHE_HOME"] = windowManagerHome + "/cache";
     windowManager = ChildProcess({"openbox"}, wmOptions);
     // A window manager announces itself on the root window once it manages it.
     const bool managing = pollUntil(
@@ -105,9 +118,18 @@ XSession::XSession(bool withWindowManager) {
             const CommandResult result = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
             return result.finished && result.output.find("window id") != std::string::npos;
         },
-        std::chrono::seconds(10));
+        std::chrono::seconds(30));
     if (!managing) {
         display.clear();
+    }
+}
+
+XSession::~XSession() {
+    windowManager.stop();
+    server.stop();
+    if (!windowManagerHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(windowManagerHome, ignored);
     }
 }
 

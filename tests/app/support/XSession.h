@@ -38,7 +38,9 @@ bool parsePpm(const std::string& data, Image* image);
 class XSession {
 public:
     explicit XSession(bool withWindowManager);
-    ~XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
 
     bool ready() const { return !display.empty(); }
     const std::string& displayName() const { return display; }
@@ -66,6 +68,7 @@ private:
     std::string display;  // ":N" once the server is up
     ChildProcess server;
     ChildProcess windowManager;
+    std::string windowManagerHome;  // the window manager's own settings and caches
 };
 
 // Polls `condition` every few milliseconds until it holds or time runs out.
