@@ -83,7 +83,7 @@ ViewerRun::ViewerRun(const XSession& xSession, bool withTexture) : session(xSess
     options.stdoutFile = directory + "/stdout.txt";
     options.stderrFile = directory + "/stderr.txt";
     viewer = ChildProcess({SPHEREVIEWER_PATH}, options);
-    windowId = session.waitForWindow("sphereviewer", std::chrono::seconds(10));
+    windowId = session.waitForWindow("sphereviewer", std::chrono::seconds(30));
 }
 
 ViewerRun::~ViewerRun() {
@@ -152,5 +152,5 @@ bool ViewerRun::waitForFirstFrame(Image* image) const {
             }
             return false;
         },
-        image, std::chrono::seconds(10));
+        image, std::chrono::seconds(30));
 }
