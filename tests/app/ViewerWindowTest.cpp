@@ -477,9 +477,15 @@ TEST_F(ViewerWindowTest, EscapeEndsTheProcessWithStatusZero) {
 TEST_F(ViewerWindowTest, ClosingTheWindowThroughTheWindowManagerEndsWithStatusZero) {
     start(true, true);
     ASSERT_TRUE(session->run({"xdotool", "windowactivate", "--sync", viewer->window()}).finished);
-    ASSERT_TRUE(viewer->key("alt+F4"));  // openbox's Close
+    // openbox's Close. Right after a window takes the focus openbox now and
+    // then misses the first press, so a few more are allowed.
     int status = -1;
-    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
+    bool exited = false;
+    for (int press = 0; press < 5 && !exited; ++press) {
+        ASSERT_TRUE(viewer->key("alt+F4"));
+        exited = viewer->process().waitForExit(std::chrono::seconds(4), &status);
+    }
+    ASSERT_TRUE(exited);
     EXPECT_EQ(status, 0);
 }
 

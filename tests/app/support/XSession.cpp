@@ -112,16 +112,34 @@ XSession::XSession(bool withWindowManager) {
     wmOptions.environment["XDG_CONFIG_HOME"] = windowManagerHome + "/config";
     wmOptions.environment["XDG_CACHE_HOME"] = windowManagerHome + "/cache";
     windowManager = ChildProcess({"openbox"}, wmOptions);
-    // A window manager announces itself on the root window once it manages it.
-    const bool managing = pollUntil(
-        [this] {
-            const CommandResult result = run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-            return result.finished && result.output.find("window id") != std::string::npos;
-        },
-        std::chrono::seconds(30));
-    if (!managing) {
+    // openbox announces itself on the root window before it handles map
+    // requests, and a window mapped in that gap is never shown (freeglut then
+    // waits for it for ever). A probe window that openbox has taken into its
+    // client list proves that it is ready; a probe that was lost is replaced.
+    const auto managesWindows = [this] {
+        ProcessOptions probeOptions;
+        probeOptions.environment = environment();
+        ChildProcess probe({"xlogo"}, probeOptions);
+        const bool listed = pollUntil(
+            [this] {
+                const CommandResult result = run({"xprop", "-root", "_NET_CLIENT_LIST"});
+                return result.finished && result.output.find("# 0x") != std::string::npos;
+            },
+            std::chrono::seconds(2));
+        probe.stop();
+        return listed;
+    };
+    if (!pollUntil(managesWindows, std::chrono::seconds(30))) {
         display.clear();
+        return;
     }
+    // The probe is gone once openbox has dropped it from its list again.
+    pollUntil(
+        [this] {
+            const CommandResult result = run({"xprop", "-root", "_NET_CLIENT_LIST"});
+            return result.finished && result.output.find("# 0x") == std::string::npos;
+        },
+        std::chrono::seconds(5));
 }
 
 XSession::~XSession() {
