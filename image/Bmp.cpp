@@ -1,9 +1,11 @@
 #include "Bmp.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -146,69 +148,39 @@ std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::ui
     return out;
 }
 
-// Sixteen bytes handled as one value; and/or on it work byte by byte, so the
-// result does not depend on the machine's byte order.
+// Sixteen bytes handled as one value.
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
-Bytes16 load16(const std::uint8_t* source) {
-    Bytes16 value;
-    std::memcpy(&value, source, sizeof value);
-    return value;
-}
+// Where x86 has one instruction for a byte shuffle (SSSE3's pshufb), the
+// shuffle below is built once for it and once for older processors, and the
+// loader picks the version this processor runs; without that instruction
+// every x86 build would spell the shuffle out byte by byte.
+#if defined(__x86_64__) || defined(__i386__)
+#define UVSPHERE_SHUFFLE_VERSIONS __attribute__((target_clones("ssse3", "default")))
+#else
+#define UVSPHERE_SHUFFLE_VERSIONS
+#endif
 
-// Which bytes of a 16-byte run of 24-bit pixels keep their place (green),
-// come from two bytes ahead (blue slot takes red) or from two bytes behind
-// (red slot takes blue), for a run starting `phase` bytes into a pixel.
-struct ExchangeMasks {
-    Bytes16 keep;
-    Bytes16 fromAhead;
-    Bytes16 fromBehind;
-};
-
-ExchangeMasks exchangeMasks(std::size_t phase) {
-    std::uint8_t keep[16];
-    std::uint8_t fromAhead[16];
-    std::uint8_t fromBehind[16];
-    for (std::size_t k = 0; k < 16; ++k) {
-        const std::size_t slot = (phase + k) % 3;
-        keep[k] = slot == 1 ? 0xFF : 0;
-        fromAhead[k] = slot == 0 ? 0xFF : 0;
-        fromBehind[k] = slot == 2 ? 0xFF : 0;
-    }
-    return {load16(keep), load16(fromAhead), load16(fromBehind)};
-}
-
-void exchangeRedBlueBytewise(const std::uint8_t* source, std::uint8_t* destination,
-                             std::size_t pixelCount) {
-    for (std::size_t p = 0; p < pixelCount; ++p) {
-        destination[3 * p] = source[3 * p + 2];
-        destination[3 * p + 1] = source[3 * p + 1];
-        destination[3 * p + 2] = source[3 * p];
-    }
-}
-
-// B,G,R to R,G,B. A byte loop of stride 3 is not vectorised and costs more
-// than reading the file, so the inner pixels go 16 pixels (three 16-byte
-// runs) at a time, each output run mixed from three overlapping loads. The
-// loads reach two bytes either side, so the first and last pixels go byte by
-// byte.
+// B,G,R to R,G,B over `length` bytes of 24-bit pixels. A byte loop of stride
+// 3 is not vectorised and costs more than reading the file, so each step
+// turns five whole pixels round with one shuffle of a 16-byte load. Its 16th
+// byte is written unchanged and rewritten by the next step, which starts on
+// it; the pixels too near the end for a full load go byte by byte.
+UVSPHERE_SHUFFLE_VERSIONS
 void exchangeRedBlue24(const std::uint8_t* source, std::uint8_t* destination, std::size_t length) {
-    static const ExchangeMasks masks[3] = {exchangeMasks(0), exchangeMasks(16), exchangeMasks(32)};
-    constexpr std::size_t kGroup = 48;
-    const std::size_t pixelBytes = length / 3 * 3;
-    std::size_t group = kGroup;
-    for (; group + kGroup + 2 <= pixelBytes; group += kGroup) {
-        for (std::size_t run = 0; run < 3; ++run) {
-            const std::size_t at = group + 16 * run;
-            const Bytes16 mixed = (load16(source + at) & masks[run].keep) |
-                                  (load16(source + at + 2) & masks[run].fromAhead) |
-                                  (load16(source + at - 2) & masks[run].fromBehind);
-            std::memcpy(destination + at, &mixed, sizeof mixed);
-        }
+    constexpr std::size_t kStep = 15;
+    std::size_t at = 0;
+    for (; at + sizeof(Bytes16) <= length; at += kStep) {
+        Bytes16 stored;
+        std::memcpy(&stored, source + at, sizeof stored);
+        const Bytes16 turned = __builtin_shufflevector(stored, stored, 2, 1, 0, 5, 4, 3, 8, 7, 6,
+                                                       11, 10, 9, 14, 13, 12, 15);
+        std::memcpy(destination + at, &turned, sizeof turned);
     }
-    exchangeRedBlueBytewise(source, destination, std::min(kGroup, pixelBytes) / 3);
-    if (group < pixelBytes) {
-        exchangeRedBlueBytewise(source + group, destination + group, (pixelBytes - group) / 3);
+    for (; at + 3 <= length; at += 3) {
+        destination[at] = source[at + 2];
+        destination[at + 1] = source[at + 1];
+        destination[at + 2] = source[at];
     }
 }
 
@@ -234,19 +206,86 @@ void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_
     }
 }
 
+// Rows are read this many bytes at a time, so that a block is still in
+// cache when its pixels are copied on.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+
 struct RowLayout {
     std::size_t rows;
     std::size_t length;  // bytes of pixels in a row
     std::size_t stride;  // bytes from one stored row to the next
 };
 
-// Stored rows of whole-byte pixels come in a block at a time through a small
-// buffer and go straight to their packed, top-down places in both copies:
-// each big buffer is written once, with no separate compaction or flip pass.
-// The caller has checked that the file holds every row.
+// Reads `count` bytes at `offset` into the pieces `pieces` points to, which
+// the read leaves pointing past what it filled. Returns false on a read error
+// or where the file ends first.
+bool readScattered(int descriptor, iovec* pieces, int pieceCount, std::size_t count,
+                   std::int64_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::preadv(descriptor, pieces, pieceCount, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        auto done = static_cast<std::size_t>(got);
+        count -= done;
+        offset += got;
+        // Step over the pieces now full; a short read stops inside one.
+        while (pieceCount > 0 && done >= pieces->iov_len) {
+            done -= pieces->iov_len;
+            ++pieces;
+            --pieceCount;
+        }
+        if (pieceCount > 0) {
+            pieces->iov_base = static_cast<std::uint8_t*>(pieces->iov_base) + done;
+            pieces->iov_len -= done;
+        }
+    }
+    return true;
+}
+
+// Rows without pad bytes are read a block at a time straight into their
+// packed, top-down places in `image`, each row into its own place by one
+// scattered read, so a bottom-up file needs no flip pass. The block is still
+// in cache when its red and blue are exchanged into `rgb`.
+bool readPackedRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
+                    std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
+    constexpr std::size_t kMostPieces = 512;  // well under any system's limit per read
+    std::array<iovec, kMostPieces> pieces{};
+    const std::size_t blockRows =
+        std::min({layout.rows, kMostPieces, std::max<std::size_t>(1, kBlockBytes / layout.length)});
+    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
+        const std::size_t count = std::min(blockRows, layout.rows - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t row = first + i;
+            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
+            pieces[i].iov_base = image + place;
+            pieces[i].iov_len = layout.length;
+        }
+        // The block's rows fill one range of the image, whichever way round.
+        const std::size_t lowestRow = bottomUp ? layout.rows - first - count : first;
+        const std::size_t begin = lowestRow * layout.length;
+        const std::size_t bytes = count * layout.length;
+        if (!readScattered(descriptor, pieces.data(), static_cast<int>(count), bytes,
+                           dataOffset + static_cast<std::int64_t>(first * layout.length))) {
+            return false;
+        }
+        copyAsRgb(image + begin, rgb + begin, bytes, bitCount);
+    }
+    return true;
+}
+
+// Padded rows come in a block at a time through a small buffer and go
+// straight to their packed, top-down places in both copies: each big buffer
+// is written once, with no separate compaction or flip pass. The caller has
+// checked that the file holds every row.
 bool readRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
               std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
-    constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+    if (layout.stride == layout.length) {
+        return readPackedRows(descriptor, dataOffset, layout, bottomUp, bitCount, image, rgb);
+    }
     const std::size_t blockRows =
         std::min(layout.rows, std::max<std::size_t>(1, kBlockBytes / layout.stride));
     const std::size_t rowsEnd = (layout.rows - 1) * layout.stride + layout.length;  // no last pad

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Bmp.h"
@@ -144,6 +145,56 @@ TEST(BmpLoad, ExchangeSwapsBytesZeroAndTwoOfEveryPixelAtEveryWidth) {
             }
             EXPECT_EQ(rgbPixels(image), expected);
         }
+    }
+}
+
+TEST(BmpLoad, ImagesOfManyReadBlocksKeepEveryRowInItsPlace) {
+    // Big images come in a block of rows at a time; these are large enough
+    // for several blocks, the last one partly full, with and without pad bytes.
+    struct Case {
+        const char* name;
+        std::int32_t width;
+        std::int32_t height;  // negative: top-down
+        std::int16_t bitCount;
+    };
+    const Case cases[] = {
+        {"wide 24-bit rows, bottom-up", 4096, 50, 24},
+        {"wide 24-bit rows, top-down", 4096, -50, 24},
+        {"wide padded 24-bit rows, bottom-up", 4097, 50, 24},
+        {"many narrow 8-bit rows, bottom-up", 4, 1100, 8},
+        {"many narrow 8-bit rows, top-down", 4, -1100, 8},
+        {"many narrow padded 8-bit rows, bottom-up", 5, 1100, 8},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::size_t rowCount = static_cast<std::size_t>(std::abs(test.height));
+        const std::size_t rowLength = static_cast<std::size_t>(test.width) * test.bitCount / 8;
+        // Each row starts with its own number, so no two rows look alike.
+        std::vector<ByteList> rows(rowCount, ByteList(rowLength));
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            for (std::size_t i = 0; i < rowLength; ++i) {
+                rows[r][i] = static_cast<std::uint8_t>(i < 2 ? r >> (8 * i) : r * 31 + i * 7);
+            }
+        }
+        BmpHeader header;
+        header.width = test.width;
+        header.height = test.height;
+        header.bitCount = test.bitCount;
+        header.dataOffset = 54 + (test.bitCount == 8 ? 256 * 4 : 0);
+        const Bmp image = loadBytes(makeBmp(header, paddedRows(rows)));
+        ASSERT_EQ(image.lastError, "No error.");
+        ByteList expected;
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const ByteList& row = rows[test.height > 0 ? rowCount - 1 - r : r];
+            expected.insert(expected.end(), row.begin(), row.end());
+        }
+        ASSERT_EQ(packedPixels(image), expected);
+        if (test.bitCount == 24) {
+            for (std::size_t at = 0; at < expected.size(); at += 3) {
+                std::swap(expected[at], expected[at + 2]);
+            }
+        }
+        EXPECT_EQ(rgbPixels(image), expected);
     }
 }
 
