@@ -207,7 +207,7 @@ void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_
 }
 
 // Rows are read this many bytes at a time, so that a block is still in
-// cache when its pixels are copied on.
+// cache when its pixels are exchanged.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 
 struct RowLayout {
@@ -246,66 +246,42 @@ bool readScattered(int descriptor, iovec* pieces, int pieceCount, std::size_t co
     return true;
 }
 
-// Rows without pad bytes are read a block at a time straight into their
-// packed, top-down places in `image`, each row into its own place by one
-// scattered read, so a bottom-up file needs no flip pass. The block is still
-// in cache when its red and blue are exchanged into `rgb`.
-bool readPackedRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
-                    std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
-    constexpr std::size_t kMostPieces = 512;  // well under any system's limit per read
-    std::array<iovec, kMostPieces> pieces{};
-    const std::size_t blockRows =
-        std::min({layout.rows, kMostPieces, std::max<std::size_t>(1, kBlockBytes / layout.length)});
-    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
-        const std::size_t count = std::min(blockRows, layout.rows - first);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t row = first + i;
-            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
-            pieces[i].iov_base = image + place;
-            pieces[i].iov_len = layout.length;
-        }
-        // The block's rows fill one range of the image, whichever way round.
-        const std::size_t lowestRow = bottomUp ? layout.rows - first - count : first;
-        const std::size_t begin = lowestRow * layout.length;
-        const std::size_t bytes = count * layout.length;
-        if (!readScattered(descriptor, pieces.data(), static_cast<int>(count), bytes,
-                           dataOffset + static_cast<std::int64_t>(first * layout.length))) {
-            return false;
-        }
-        copyAsRgb(image + begin, rgb + begin, bytes, bitCount);
-    }
-    return true;
-}
-
-// Padded rows come in a block at a time through a small buffer and go
-// straight to their packed, top-down places in both copies: each big buffer
-// is written once, with no separate compaction or flip pass. The caller has
-// checked that the file holds every row.
+// Stored rows are read a block at a time straight into their packed,
+// top-down places in `image`: one scattered read per block puts each row in
+// its own place and its pad bytes into a sink, so there is no compaction or
+// flip pass. The block's rows fill one range of the image, whichever way
+// round, and it is still in cache when its red and blue are exchanged into
+// `rgb`. The caller has checked that the file holds every row.
 bool readRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
               std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
-    if (layout.stride == layout.length) {
-        return readPackedRows(descriptor, dataOffset, layout, bottomUp, bitCount, image, rgb);
-    }
-    const std::size_t blockRows =
-        std::min(layout.rows, std::max<std::size_t>(1, kBlockBytes / layout.stride));
-    const std::size_t rowsEnd = (layout.rows - 1) * layout.stride + layout.length;  // no last pad
-    Bytes block(blockRows * layout.stride);
+    constexpr std::size_t kMostPieces = 512;  // well under any system's limit per read
+    std::array<iovec, kMostPieces> pieces{};
+    std::uint8_t padSink[3];
+    const std::size_t padding = layout.stride - layout.length;
+    const std::size_t piecesPerRow = padding > 0 ? 2 : 1;
+    const std::size_t blockRows = std::min({layout.rows, kMostPieces / piecesPerRow,
+                                            std::max<std::size_t>(1, kBlockBytes / layout.stride)});
     for (std::size_t first = 0; first < layout.rows; first += blockRows) {
         const std::size_t count = std::min(blockRows, layout.rows - first);
-        const std::size_t begin = first * layout.stride;
-        const std::size_t bytes = std::min(count * layout.stride, rowsEnd - begin);
-        if (readAt(descriptor, block.data(), bytes,
-                   dataOffset + static_cast<std::int64_t>(begin)) !=
-            static_cast<std::int64_t>(bytes)) {
+        std::size_t pieceCount = 0;
+        std::size_t bytes = 0;
+        for (std::size_t row = first; row < first + count; ++row) {
+            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
+            pieces[pieceCount++] = {image + place, layout.length};
+            bytes += layout.length;
+            // The last row's pad bytes need not be in the file.
+            if (padding > 0 && row + 1 < layout.rows) {
+                pieces[pieceCount++] = {padSink, padding};
+                bytes += padding;
+            }
+        }
+        if (!readScattered(descriptor, pieces.data(), static_cast<int>(pieceCount), bytes,
+                           dataOffset + static_cast<std::int64_t>(first * layout.stride))) {
             return false;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t row = first + i;
-            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
-            const std::uint8_t* const stored = block.data() + i * layout.stride;
-            std::memcpy(image + place, stored, layout.length);
-            copyAsRgb(stored, rgb + place, layout.length, bitCount);
-        }
+        const std::size_t lowestRow = bottomUp ? layout.rows - first - count : first;
+        const std::size_t begin = lowestRow * layout.length;
+        copyAsRgb(image + begin, rgb + begin, count * layout.length, bitCount);
     }
     return true;
 }
