@@ -9,15 +9,25 @@
 #include "Texture.h"
 #include "WindowFrame.h"
 
-int windowWidth = 1500;
-int windowHeight = 500;
+namespace {
+
+// Start values of the viewer state, given to the globals below and again by
+// resetViewerState.
+constexpr int kStartWindowWidth = 1500;
+constexpr int kStartWindowHeight = 500;
+constexpr float kStartViewDistance = 4.0f;
+
+}  // namespace
+
+int windowWidth = kStartWindowWidth;
+int windowHeight = kStartWindowHeight;
 bool leftButtonHeld = false;
 bool rightButtonHeld = false;
 float lastMouseX = 0.0f;
 float lastMouseY = 0.0f;
 float orbitAngleX = 0.0f;
 float orbitAngleY = 0.0f;
-float viewDistance = 4.0f;
+float viewDistance = kStartViewDistance;
 int renderMode = 0;
 std::uint32_t earthTexture = 0;
 
@@ -99,15 +109,15 @@ void stepRenderMode() {
 }  // namespace
 
 void resetViewerState() {
-    windowWidth = 1500;
-    windowHeight = 500;
+    windowWidth = kStartWindowWidth;
+    windowHeight = kStartWindowHeight;
     leftButtonHeld = false;
     rightButtonHeld = false;
     lastMouseX = 0.0f;
     lastMouseY = 0.0f;
     orbitAngleX = 0.0f;
     orbitAngleY = 0.0f;
-    viewDistance = 4.0f;
+    viewDistance = kStartViewDistance;
     renderMode = 0;
 }
 
