@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// Scratch files for the benchmarks: a private folder under $TMPDIR (or /tmp)
+// Scratch files for the benchmarks: a private folder in the temporary folder
 // that is removed, with everything written into it, when the object goes.
 struct ScratchFolder {
     ScratchFolder();

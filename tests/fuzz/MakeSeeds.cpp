@@ -32,9 +32,13 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     int written = 0;
+    int failed = 0;
     const auto save = [&](const std::string& name, const ByteList& bytes) {
-        writeFile(folder + "/" + name + ".bmp", bytes);
-        ++written;
+        if (writeFile(folder + "/" + name + ".bmp", bytes)) {
+            ++written;
+        } else {
+            ++failed;
+        }
     };
 
     // Uncompressed: every depth, padded and unpadded widths, both row orders.
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
     rle.height = -2;
     save("rle8_topdown_unterminated", makeBmp(rle, {0x04, 0x10, 0x00, 0x04, 1, 2, 3, 4}));
 
+    if (failed > 0) {
+        std::fprintf(stderr, "could not write %d seed files in %s\n", failed, folder.c_str());
+        return 1;
+    }
     std::printf("%d seed files in %s\n", written, folder.c_str());
     return 0;
 }

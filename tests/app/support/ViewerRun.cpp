@@ -9,63 +9,34 @@
 #include <iterator>
 #include <vector>
 
+#include "BmpBytes.h"
+
 #ifndef SPHEREVIEWER_PATH
 #error "SPHEREVIEWER_PATH must name the viewer executable"
 #endif
 
-namespace {
-
-void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-}  // namespace
-
 bool writeOrientationBmp(const std::string& path) {
-    constexpr int kWidth = 64;
-    constexpr int kHeight = 32;
-    constexpr std::uint32_t kPixelBytes = kWidth * kHeight * 3;  // rows of 192 bytes, no padding
-    std::vector<std::uint8_t> file;
-    file.push_back('B');
-    file.push_back('M');
-    putLittleEndian(file, 54 + kPixelBytes, 4);
-    putLittleEndian(file, 0, 4);
-    putLittleEndian(file, 54, 4);
-    putLittleEndian(file, 40, 4);
-    putLittleEndian(file, kWidth, 4);
-    putLittleEndian(file, kHeight, 4);  // positive: bottom row first
-    putLittleEndian(file, 1, 2);
-    putLittleEndian(file, 24, 2);
-    putLittleEndian(file, 0, 4);
-    putLittleEndian(file, kPixelBytes, 4);
-    putLittleEndian(file, 2835, 4);
-    putLittleEndian(file, 2835, 4);
-    putLittleEndian(file, 0, 4);
-    putLittleEndian(file, 0, 4);
-    for (int row = kHeight - 1; row >= 0; --row) {
-        const bool top = row < kHeight / 2;
-        for (int column = 0; column < kWidth; ++column) {
+    BmpHeader header;
+    header.width = 64;
+    header.height = 32;  // positive: bottom row first
+    ByteList pixels;     // rows of 192 bytes, no padding
+    for (int row = header.height - 1; row >= 0; --row) {
+        const bool top = row < header.height / 2;
+        for (int column = 0; column < header.width; ++column) {
             std::uint8_t r = 128, g = 128, b = 128;
-            if (column >= kWidth / 2 && column < kWidth * 3 / 4) {
+            if (column >= header.width / 2 && column < header.width * 3 / 4) {
                 r = top ? 255 : 0;
                 g = top ? 0 : 255;
                 b = 0;
-            } else if (column >= kWidth * 3 / 4) {
+            } else if (column >= header.width * 3 / 4) {
                 r = top ? 0 : 255;
                 g = top ? 0 : 255;
                 b = top ? 255 : 0;
             }
-            file.push_back(b);
-            file.push_back(g);
-            file.push_back(r);
+            pixels.insert(pixels.end(), {b, g, r});
         }
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out);
+    return writeFile(path, makeBmp(header, pixels));
 }
 
 ViewerRun::ViewerRun(const XSession& xSession, bool withTexture) : session(xSession) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Builds the bytes of small bitmap files for the reader's tests and the fuzz
-// seeds: a 14-byte file header, a 40-byte information header, optional mask
-// words, then the stored pixel data as given.
+// Builds the bytes of bitmap files for the reader's tests, the viewer's
+// window tests, the fuzz seeds and the benchmarks: a 14-byte file header, a
+// 40-byte information header, optional mask words, then the stored pixel data
+// as given.
 
 #include <cstdint>
 #include <fstream>
@@ -69,8 +70,10 @@ inline ByteList paddedRows(const std::vector<ByteList>& rows) {
     return stored;
 }
 
-inline void writeFile(const std::string& path, const ByteList& bytes) {
+// False when the file cannot be written.
+inline bool writeFile(const std::string& path, const ByteList& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
