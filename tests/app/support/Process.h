@@ -16,7 +16,7 @@ struct ProcessOptions {
     int inheritedFd = -1;                            // one extra descriptor kept open
 };
 
-// A started child. It is killed (SIGKILL) and reaped when the handle goes,
+// A started child. It is stopped (see stop) and reaped when the handle goes,
 // unless it has already been waited for.
 class ChildProcess {
 public:
@@ -28,7 +28,6 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    bool started() const { return pid > 0; }
     bool running();
     // Waits up to `timeout`; true with the exit status when the child ended
     // by exiting, false on timeout or when it was killed by a signal.

@@ -25,8 +25,8 @@ public:
 
     std::string output() const;
     std::string errors() const;  // its standard error, for failure messages
-    // Polls standard output until it holds at least `text`'s length and
-    // starts the same way, or time runs out; returns what was there.
+    // Polls standard output until it is at least `length` bytes long, or
+    // time runs out; returns what was there.
     std::string waitForOutputLength(
         std::size_t length, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 

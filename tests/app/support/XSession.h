@@ -43,7 +43,6 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     bool ready() const { return !display.empty(); }
-    const std::string& displayName() const { return display; }
     std::map<std::string, std::string> environment() const;
 
     // Runs a tool (xdotool, xprop, import, ...) against this display.
