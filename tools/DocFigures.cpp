@@ -18,13 +18,10 @@
 
 namespace {
 
-// The viewer's spheres, and the small one the pictures show.
+// The viewer's spheres; the small one the pictures show is in DocFigures.h.
 constexpr float viewerRadius = 1.0f;
 constexpr int viewerSectors = 36;
 constexpr int viewerStacks = 18;
-constexpr int smallSectors = 8;
-constexpr int smallStacks = 4;
-constexpr int yUp = 2;
 constexpr int zUp = 3;
 
 // Floats in the stream's default format, the one the report uses too.
@@ -52,8 +49,8 @@ std::string report(const Sphere& sphere) {
 }
 
 std::string countsOfSmallSpheres() {
-    const Sphere smooth(viewerRadius, smallSectors, smallStacks, true, yUp);
-    const Sphere faceted(viewerRadius, smallSectors, smallStacks, false, yUp);
+    const Sphere smooth(viewerRadius, pictureSectors, pictureStacks, true, yUp);
+    const Sphere faceted(viewerRadius, pictureSectors, pictureStacks, false, yUp);
     const auto row = [&](const char* what, std::size_t a, std::size_t b) {
         std::ostringstream out;
         out << std::left << std::setw(26) << what << std::right << std::setw(7) << a << std::setw(9)
@@ -61,7 +58,7 @@ std::string countsOfSmallSpheres() {
         return out.str();
     };
     std::ostringstream out;
-    out << smallSectors << " sectors x " << smallStacks << " stacks          smooth  faceted\n";
+    out << pictureSectors << " sectors x " << pictureStacks << " stacks          smooth  faceted\n";
     out << row("vertices", smooth.getVertexCount(), faceted.getVertexCount());
     out << row("triangles", smooth.getTriangleCount(), faceted.getTriangleCount());
     out << row("triangle indices", smooth.getIndexCount(), faceted.getIndexCount());
@@ -77,7 +74,7 @@ std::string countsOfSmallSpheres() {
 // The triangles of the small smooth sphere, grouped by the stack they sit
 // in (the ring of their upper corners), with the first two of each.
 std::string trianglesByStack() {
-    const Sphere smooth(viewerRadius, smallSectors, smallStacks, true, yUp);
+    const Sphere smooth(viewerRadius, pictureSectors, pictureStacks, true, yUp);
     const std::vector<std::uint32_t>& indices = smooth.getTriangleIndices();
     const std::vector<float>& texCoords = smooth.getTexCoords();
     std::map<int, std::vector<std::size_t>> byStack;
@@ -86,10 +83,10 @@ std::string trianglesByStack() {
         for (std::size_t c = 0; c < 3; ++c) {
             top = std::fmin(top, texCoords.at(2 * std::size_t{indices[n + c]} + 1));
         }
-        byStack[static_cast<int>(std::lround(top * smallStacks))].push_back(n);
+        byStack[static_cast<int>(std::lround(top * pictureStacks))].push_back(n);
     }
     std::ostringstream out;
-    for (int stack = 0; stack < smallStacks; ++stack) {
+    for (int stack = 0; stack < pictureStacks; ++stack) {
         const std::vector<std::size_t>& firsts = byStack[stack];
         out << "stack " << stack << " (rings " << stack << " and " << stack + 1
             << "): " << std::setw(2) << firsts.size() << " triangles";
@@ -162,11 +159,11 @@ std::string insideOut() {
 // Every copy of one grid point in the small faceted sphere, next to the
 // single vertex the smooth sphere keeps there.
 std::string cornerCopies() {
-    const Sphere smooth(viewerRadius, smallSectors, smallStacks, true, yUp);
-    const Sphere faceted(viewerRadius, smallSectors, smallStacks, false, yUp);
-    const int ring = smallStacks / 2;
-    const int sector = smallSectors / 2;
-    const std::size_t smoothVertex = static_cast<std::size_t>(ring) * (smallSectors + 1) + sector;
+    const Sphere smooth(viewerRadius, pictureSectors, pictureStacks, true, yUp);
+    const Sphere faceted(viewerRadius, pictureSectors, pictureStacks, false, yUp);
+    const int ring = pictureStacks / 2;
+    const int sector = pictureSectors / 2;
+    const std::size_t smoothVertex = static_cast<std::size_t>(ring) * (pictureSectors + 1) + sector;
     const std::vector<float>& smoothTex = smooth.getTexCoords();
     std::ostringstream out;
     out << "grid point (ring " << ring << ", sector " << sector
@@ -253,6 +250,16 @@ bool startsLine(const std::string& text, std::size_t position) {
     return position == 0 || text[position - 1] == '\n';
 }
 
+// The first `marker` at or after `from` that begins a line; a marker quoted
+// in the middle of a line is prose, not a marker.
+std::size_t findAtLineStart(const std::string& page, const std::string& marker, std::size_t from) {
+    std::size_t found = page.find(marker, from);
+    while (found != std::string::npos && !startsLine(page, found)) {
+        found = page.find(marker, found + 1);
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<DocFigure> docFigures() {
@@ -280,10 +287,7 @@ bool refreshQuotedFigures(std::string& page, const std::vector<DocFigure>& figur
     std::size_t copied = 0;  // page[0, copied) is already in refreshed
     std::size_t search = 0;
     while (true) {
-        std::size_t open = page.find(openMarker, search);
-        while (open != std::string::npos && !startsLine(page, open)) {
-            open = page.find(openMarker, open + 1);
-        }
+        const std::size_t open = findAtLineStart(page, openMarker, search);
         if (open == std::string::npos) {
             break;
         }
@@ -300,14 +304,8 @@ bool refreshQuotedFigures(std::string& page, const std::vector<DocFigure>& figur
         const std::string name = page.substr(nameStart, nameEnd - nameStart);
         const std::size_t bodyStart = lineEnd + 1;
 
-        std::size_t close = page.find(closeMarker, bodyStart);
-        while (close != std::string::npos && !startsLine(page, close)) {
-            close = page.find(closeMarker, close + 1);
-        }
-        std::size_t nextOpen = page.find(openMarker, bodyStart);
-        while (nextOpen != std::string::npos && !startsLine(page, nextOpen)) {
-            nextOpen = page.find(openMarker, nextOpen + 1);
-        }
+        const std::size_t close = findAtLineStart(page, closeMarker, bodyStart);
+        const std::size_t nextOpen = findAtLineStart(page, openMarker, bodyStart);
         if (close == std::string::npos || nextOpen < close) {
             error = "figure \"" + name + "\" has no \"" + closeMarker + "\" line after it";
             return false;

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+// The small sphere the mesh pictures and the figures beside them show: few
+// enough triangles to follow by eye, turned Y up as the viewer draws it.
+constexpr int pictureSectors = 8;
+constexpr int pictureStacks = 4;
+constexpr int yUp = 2;
+
 // A block of text that the how-it-works page quotes word for word: the
 // program's own output for a sphere or an image, never typed by hand.
 struct DocFigure {

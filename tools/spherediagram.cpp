@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "DocFigures.h"
@@ -19,10 +18,6 @@
 #include "Sphere.h"
 
 namespace {
-
-constexpr int pictureSectors = 8;
-constexpr int pictureStacks = 4;
-constexpr int yUp = 2;
 
 bool writeFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
