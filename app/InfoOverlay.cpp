@@ -1,7 +1,6 @@
-#include <GL/freeglut.h>
-
 #include <sstream>
 
+#include "GlutHeaders.h"
 #include "Viewer.h"
 
 namespace {

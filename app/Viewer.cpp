@@ -1,11 +1,9 @@
 #include "Viewer.h"
 
-#include <GL/freeglut.h>
-#include <GL/glu.h>
-
 #include <cstdlib>
 #include <iostream>
 
+#include "GlutHeaders.h"
 #include "Texture.h"
 #include "WindowFrame.h"
 

@@ -1,9 +1,10 @@
 #include "WindowFrame.h"
 
-#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "GlutHeaders.h"
 
 namespace {
 

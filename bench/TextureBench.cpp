@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
+#include "GlutHeaders.h"
 #include "PeerTimes.h"
 #include "Sphere.h"
 #include "Texture.h"

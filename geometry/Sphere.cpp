@@ -1,10 +1,10 @@
 #include "Sphere.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstddef>
 #include <utility>
+
+#include "GlHeaders.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "Texture.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "Bmp.h"
+#include "GlHeaders.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The viewer's callbacks called directly: the mouse arithmetic needs no GL;
 // the rest runs in the small test window that ensureGlContext opens.
 
-#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "GlContext.h"
+#include "GlutHeaders.h"
 #include "Viewer.h"
 #include "WindowFrame.h"
 

@@ -1,10 +1,10 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
 #include "GlContext.h"
+#include "GlHeaders.h"
 #include "Sphere.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -9,6 +7,7 @@
 #include "Bmp.h"
 #include "BmpBytes.h"
 #include "GlContext.h"
+#include "GlHeaders.h"
 #include "ScratchFile.h"
 #include "Texture.h"
 

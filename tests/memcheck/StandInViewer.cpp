@@ -4,11 +4,11 @@
 // --overread it reads one byte past a heap buffer when Escape arrives, which
 // the check must report; without it, the check must pass.
 
-#include <GL/freeglut.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "GlutHeaders.h"
 
 namespace {
 

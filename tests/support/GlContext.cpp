@@ -1,8 +1,8 @@
 #include "GlContext.h"
 
-#include <GL/freeglut.h>
-
 #include <cstdlib>
+
+#include "GlutHeaders.h"
 
 bool ensureGlContext() {
     static const bool ready = [] {
