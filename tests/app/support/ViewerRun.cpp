@@ -39,22 +39,43 @@ bool writeOrientationBmp(const std::string& path) {
     return writeFile(path, makeBmp(header, pixels));
 }
 
-ViewerRun::ViewerRun(const XSession& xSession, bool withTexture) : session(xSession) {
+namespace {
+
+ViewerOptions plainViewer(bool withTexture) {
+    ViewerOptions options;
+    options.withTexture = withTexture;
+    return options;
+}
+
+}  // namespace
+
+ViewerRun::ViewerRun(const XSession& xSession, bool withTexture)
+    : ViewerRun(xSession, plainViewer(withTexture)) {}
+
+ViewerRun::ViewerRun(const XSession& xSession, const ViewerOptions& options) : session(xSession) {
     char pattern[] = "/tmp/viewer-test-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     directory = pattern;
-    if (withTexture && !writeOrientationBmp(directory + "/earth2048.bmp")) {
+    if (options.withTexture && !writeOrientationBmp(directory + "/earth2048.bmp")) {
         return;
     }
-    ProcessOptions options;
-    options.environment = session.environment();
-    options.workingDirectory = directory;
-    options.stdoutFile = directory + "/stdout.txt";
-    options.stderrFile = directory + "/stderr.txt";
-    viewer = ChildProcess({SPHEREVIEWER_PATH}, options);
-    windowId = session.waitForWindow("sphereviewer", std::chrono::seconds(30));
+    if (options.prepare && !options.prepare(directory)) {
+        return;
+    }
+    ProcessOptions process;
+    process.environment = session.environment();
+    for (const auto& [name, value] : options.environment) {
+        process.environment[name] = value;
+    }
+    process.workingDirectory = directory;
+    process.stdoutFile = directory + "/stdout.txt";
+    process.stderrFile = directory + "/stderr.txt";
+    const std::vector<std::string> command =
+        options.command.empty() ? std::vector<std::string>{SPHEREVIEWER_PATH} : options.command;
+    viewer = ChildProcess(command, process);
+    windowId = session.waitForWindow(options.windowName, std::chrono::seconds(30));
 }
 
 ViewerRun::~ViewerRun() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Process.h"
 #include "XSession.h"
@@ -12,14 +15,31 @@
 // yellow; the left half is grey. Returns false if the file cannot be written.
 bool writeOrientationBmp(const std::string& path);
 
+// How a ViewerRun starts its program. Every field has the plain viewer's value.
+struct ViewerOptions {
+    // Put the orientation image in the working directory as earth2048.bmp.
+    bool withTexture = true;
+    // Called with the fresh working directory before the program starts, to
+    // put something else there; returning false leaves the run not ready.
+    std::function<bool(const std::string& directory)> prepare;
+    // The program and its arguments; empty: the viewer with no arguments.
+    std::vector<std::string> command;
+    // The window to wait for (an xdotool name pattern).
+    std::string windowName = "sphereviewer";
+    // Added to the display's environment.
+    std::map<std::string, std::string> environment;
+};
+
 // The real viewer, started in a fresh working directory on a private display.
 class ViewerRun {
 public:
+    ViewerRun(const XSession& session, const ViewerOptions& options);
     // withTexture: put the orientation image in the working directory as earth2048.bmp.
     ViewerRun(const XSession& session, bool withTexture);
     ~ViewerRun();
 
     bool ready() const { return !windowId.empty(); }
+    const std::string& workingDirectory() const { return directory; }
     const std::string& window() const { return windowId; }
     ChildProcess& process() { return viewer; }
 
