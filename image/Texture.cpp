@@ -1,5 +1,8 @@
 #include "Texture.h"
 
+#include <cstdint>
+#include <string>
+
 #include "Bmp.h"
 #include "GlHeaders.h"
 
@@ -25,16 +28,51 @@ PixelFormat formatForBitCount(std::int32_t bitCount) {
     }
 }
 
+// Why GL cannot take level 0 of `image`, or nothing when it can. Sizes past
+// GL_MAX_TEXTURE_SIZE never reach GL, not even as a proxy, since Mesa aborts
+// on some of them (a width of 2^25, for one). Within that limit the proxy
+// texture answers for whatever else GL may lack, such as room for the whole.
+std::string whyGlCannotHold(const Bmp& image, const PixelFormat& pixelFormat) {
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+    if (image.width > largestSide || image.height > largestSide) {
+        return "The image is " + size + " pixels; GL takes textures of at most " +
+               std::to_string(largestSide) + " pixels a side.";
+    }
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, static_cast<GLint>(pixelFormat.format), image.width,
+                 image.height, 0, pixelFormat.format, GL_UNSIGNED_BYTE, nullptr);
+    // A proxy that GL refused reads as 0 pixels wide.
+    GLint proxyWidth = -1;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
+    if (proxyWidth != image.width) {
+        return "GL cannot hold a texture of " + size + " pixels at " +
+               std::to_string(image.bitCount) + " bits.";
+    }
+    return "";
+}
+
 }  // namespace
 
-unsigned int createTexture(const char* fileName, std::ostream& report) {
+unsigned int createTexture(const char* fileName, std::ostream& report, std::string* failureReason) {
+    const auto refuse = [failureReason](const std::string& reason) {
+        if (failureReason != nullptr) {
+            *failureReason = reason;
+        }
+        return 0U;
+    };
     Bmp image;
     if (!image.load(fileName)) {
-        return 0;
+        return refuse(image.lastError);
     }
     const PixelFormat pixelFormat = formatForBitCount(image.bitCount);
     if (pixelFormat.components == 0) {
-        return 0;
+        return refuse("A texture needs an 8-, 24- or 32-bit image; this one has " +
+                      std::to_string(image.bitCount) + " bits per pixel.");
+    }
+    const std::string tooLarge = whyGlCannotHold(image, pixelFormat);
+    if (!tooLarge.empty()) {
+        return refuse(tooLarge);
     }
 
     GLuint name = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Bmp.h"
 #include "BmpBytes.h"
@@ -64,6 +65,8 @@ protected:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glBindTexture(GL_TEXTURE_2D, 0);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
 };
 
@@ -153,25 +156,94 @@ TEST_F(TextureTest, CallersUnpackAlignmentIsRestored) {
     EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 8);
 }
 
-TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
-    BmpHeader sixteenBit = imageHeader(2, 2, 16);
-    BmpHeader fourBit = imageHeader(2, 2, 4);
+TEST_F(TextureTest, ImagesAsLargeAsGlTakesBecomeTexturesAndOnePixelMoreIsRefused) {
+    const int largest = stateInteger(GL_MAX_TEXTURE_SIZE);
     const struct {
         const char* name;
-        std::string path;
+        int width;
+        int height;
+        bool made;
     } cases[] = {
-        {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55)))},
-        {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0)))},
-        {"missing file", scratchFilePath("texture_test_", "missing")},
+        {"as wide as the limit", largest, 1, true},
+        {"as high as the limit", 1, largest, true},
+        {"one pixel wider", largest + 1, 1, false},
+        {"one pixel higher", 1, largest + 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Top-down rows, so the texels come out in the order written here.
+        std::vector<ByteList> rows(static_cast<std::size_t>(c.height),
+                                   ByteList(static_cast<std::size_t>(c.width)));
+        ByteList texels;
+        for (ByteList& row : rows) {
+            for (std::uint8_t& value : row) {
+                value = static_cast<std::uint8_t>(texels.size() * 7);
+                texels.push_back(value);
+            }
+        }
+        const std::string path =
+            scratchFile("limit", makeBmp(imageHeader(c.width, -c.height, 8), paddedRows(rows)));
+        std::ostringstream report;
+        std::string reason;
+        const GLuint name = createTexture(path.c_str(), report, &reason);
+        std::remove(path.c_str());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        if (c.made) {
+            ASSERT_NE(name, 0U) << reason;
+            EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), c.width);
+            EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), c.height);
+            EXPECT_EQ(levelZero(GL_LUMINANCE, texels.size()), texels);
+            EXPECT_NE(report.str().find("Width: " + std::to_string(c.width) + " pixels\n"),
+                      std::string::npos);
+            glDeleteTextures(1, &name);
+        } else {
+            EXPECT_EQ(name, 0U);
+            EXPECT_EQ(report.str(), "");
+            EXPECT_EQ(reason, "The image is " + std::to_string(c.width) + " x " +
+                                  std::to_string(c.height) +
+                                  " pixels; GL takes textures of at most " +
+                                  std::to_string(largest) + " pixels a side.");
+        }
+    }
+}
+
+TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
+    BmpHeader sixteenBit = imageHeader(2, 2, 16);
+    BmpHeader fourBit = imageHeader(2, 2, 4);
+    const std::string tooLarge = " pixels; GL takes textures of at most " +
+                                 std::to_string(stateInteger(GL_MAX_TEXTURE_SIZE)) +
+                                 " pixels a side.";
+    const struct {
+        const char* name;
+        std::string path;
+        std::string reason;  // createTexture's own, for a file that the reader takes
+    } cases[] = {
+        {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55))),
+         "A texture needs an 8-, 24- or 32-bit image; this one has 16 bits per pixel."},
+        {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0))), ""},
+        {"missing file", scratchFilePath("texture_test_", "missing"), ""},
+        // Mesa aborts on sizes like these, even when only asked whether it could take them.
+        {"56-byte RLE8 file claiming 2^25 pixels wide",
+         scratchFile("rle_wide", rleFileClaiming(1 << 25, 1)),
+         "The image is 33554432 x 1" + tooLarge},
+        {"56-byte RLE8 file claiming 2^25 pixels high",
+         scratchFile("rle_high", rleFileClaiming(1, 1 << 25)),
+         "The image is 1 x 33554432" + tooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The reader's message when it refuses the file, createTexture's own otherwise.
+        Bmp probe;
+        const std::string expectedReason = probe.load(c.path.c_str()) ? c.reason : probe.lastError;
         GLuint before = 0;
         glGenTextures(1, &before);
 
         std::ostringstream report;
-        EXPECT_EQ(createTexture(c.path.c_str(), report), 0U);
+        std::string reason;
+        EXPECT_EQ(createTexture(c.path.c_str(), report, &reason), 0U);
         EXPECT_EQ(report.str(), "");
+        EXPECT_EQ(reason, expectedReason);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         // Names come in sequence when none are deleted: one taken by
         // createTexture would leave a gap here.

@@ -70,6 +70,22 @@ inline ByteList paddedRows(const std::vector<ByteList>& rows) {
     return stored;
 }
 
+// A 56-byte RLE8 file whose header claims width x height pixels of 8 bits
+// while its stream is a lone end-of-bitmap escape: a tiny file that asks for
+// a huge image.
+inline ByteList rleFileClaiming(std::int32_t width, std::int32_t height) {
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    header.bitCount = 8;
+    header.compression = 1;
+    ByteList bytes = makeBmp(header, {0x00, 0x01});
+    for (std::size_t at = 34; at < 38; ++at) {
+        bytes[at] = 0;  // no image size either
+    }
+    return bytes;
+}
+
 // False when the file cannot be written.
 inline bool writeFile(const std::string& path, const ByteList& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
