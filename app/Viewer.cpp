@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -81,6 +82,16 @@ void setLight() {
     glEnable(GL_LIGHT0);
 }
 
+// A reader of standard output that goes away (`sphereviewer | head -3`) ends
+// the reports, not the viewer: writes into the closed pipe then just fail.
+void keepRunningWhenOutputCloses() {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#else
+    // No SIGPIPE on this system: such a write fails without one.
+#endif
+}
+
 // Each sphere turns about its own centre: the rotations follow the move to its slot.
 void moveToSlotAndTurn(float slotX) {
     if (slotX != 0.0f) {
@@ -120,6 +131,7 @@ void resetViewerState() {
 }
 
 int runViewer(int argc, char** argv) {
+    keepRunningWhenOutputCloses();
     resetViewerState();
     // The first output, before any window exists.
     smoothSphere.printReport();

@@ -552,4 +552,57 @@ TEST_F(ViewerWindowTest, WithoutTheImageOnlyTheRightSphereLosesItsTexture) {
     EXPECT_EQ(fractionInDisc(plain, right, 3, [](const Pixel& p) { return p == kEdge; }), 0.0);
 }
 
+// Standard output that nobody reads: a reader gone before the start, or one
+// that leaves after the start reports, as `sphereviewer | head` does, so that
+// the next resize writes its report into a closed pipe. Either way the reports
+// end, not the viewer.
+TEST_F(ViewerWindowTest, ClosedStandardOutputEndsTheReportsNotTheViewer) {
+    using Output = ViewerOptions::StandardOutput;
+    session.emplace(false);
+    ASSERT_TRUE(session->ready()) << "no private X server";
+    const std::string startReports =
+        kSphereReport + kImageReport + windowReport(1500, 500, 1500, 500);
+    const struct {
+        const char* name;
+        Output output;
+    } cases[] = {
+        {"reader gone before the start", Output::closedPipe},
+        {"reader gone after the start reports", Output::pipe},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerOptions options;
+        options.standardOutput = c.output;
+        viewer.emplace(*session, options);
+        ASSERT_TRUE(viewer->ready()) << "the viewer window did not appear";
+        ASSERT_TRUE(viewer->waitForFirstFrame(&startFrame)) << "nothing drawn";
+        if (c.output == Output::pipe) {
+            EXPECT_EQ(viewer->waitForOutputLength(startReports.size()), startReports);
+            viewer->closeOutput();
+        }
+
+        ASSERT_TRUE(
+            session->run({"xdotool", "windowsize", viewer->window(), "900", "400"}).finished);
+        // Two equal captures at the new size: the resized picture has settled.
+        Image previous;
+        Image resized;
+        ASSERT_TRUE(session->waitForImage(
+            viewer->window(),
+            [&](const Image& shot) {
+                const bool settled = shot.width == 900 && shot.height == 400 && shot == previous;
+                previous = shot;
+                return settled;
+            },
+            &resized))
+            << "no picture at the new size";
+        drag(1, 450, 200, 540, 200);
+        nextChangedFrame(resized);
+
+        ASSERT_TRUE(viewer->key("Escape"));
+        int status = -1;
+        ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
+        EXPECT_EQ(status, 0);
+    }
+}
+
 }  // namespace

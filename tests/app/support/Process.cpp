@@ -51,13 +51,13 @@ ExecImage buildExecImage(const std::vector<std::string>& argv,
     return image;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options, int stdoutFd) {
+pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options) {
     if (argv.empty()) {
         throw std::invalid_argument("empty command");
     }
     ExecImage image = buildExecImage(argv, options.environment);
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-    int outputFd = stdoutFd;
+    int outputFd = options.stdoutFd;
     bool closeOutput = false;
     if (outputFd < 0 && !options.stdoutFile.empty()) {
         outputFd = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -102,7 +102,7 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
-    : pid(spawn(argv, options, -1)) {}
+    : pid(spawn(argv, options)) {}
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid(other.pid), status(other.status), reaped(other.reaped) {
@@ -176,7 +176,8 @@ CommandResult runCommand(const std::vector<std::string>& argv,
     }
     ProcessOptions options;
     options.environment = environment;
-    const pid_t pid = spawn(argv, options, fds[1]);
+    options.stdoutFd = fds[1];
+    const pid_t pid = spawn(argv, options);
     close(fds[1]);
 
     CommandResult result;

@@ -12,8 +12,9 @@ struct ProcessOptions {
     std::map<std::string, std::string> environment;  // added to / overriding ours
     std::string workingDirectory;                    // empty: ours
     std::string stdoutFile;                          // empty: discarded
-    std::string stderrFile;                          // empty: discarded
-    int inheritedFd = -1;                            // one extra descriptor kept open
+    int stdoutFd = -1;       // standard output instead of stdoutFile, e.g. a pipe's write end
+    std::string stderrFile;  // empty: discarded
+    int inheritedFd = -1;    // one extra descriptor kept open
 };
 
 // A started child. It is stopped (see stop) and reaped when the handle goes,

@@ -1,5 +1,6 @@
 #include "ViewerRun.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -72,14 +73,32 @@ ViewerRun::ViewerRun(const XSession& xSession, const ViewerOptions& options) : s
     process.workingDirectory = directory;
     process.stdoutFile = directory + "/stdout.txt";
     process.stderrFile = directory + "/stderr.txt";
+    int pipeEnds[2] = {-1, -1};
+    outputPiped = options.standardOutput != ViewerOptions::StandardOutput::file;
+    if (outputPiped) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            return;
+        }
+        // Only the test's end waits for nothing; the program writes as it would to any pipe.
+        fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        outputPipe = pipeEnds[0];
+        process.stdoutFd = pipeEnds[1];
+        if (options.standardOutput == ViewerOptions::StandardOutput::closedPipe) {
+            closeOutput();
+        }
+    }
     const std::vector<std::string> command =
         options.command.empty() ? std::vector<std::string>{SPHEREVIEWER_PATH} : options.command;
     viewer = ChildProcess(command, process);
+    if (pipeEnds[1] >= 0) {
+        close(pipeEnds[1]);
+    }
     windowId = session.waitForWindow(options.windowName, std::chrono::seconds(30));
 }
 
 ViewerRun::~ViewerRun() {
     viewer.stop();
+    closeOutput();
     if (!directory.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
@@ -87,8 +106,25 @@ ViewerRun::~ViewerRun() {
 }
 
 std::string ViewerRun::output() const {
-    std::ifstream in(directory + "/stdout.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    if (!outputPiped) {
+        std::ifstream in(directory + "/stdout.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = outputPipe < 0 ? 0 : read(outputPipe, buffer, sizeof buffer);
+        if (count <= 0) {
+            return pipedOutput;  // nothing more for now, or the pipe is closed
+        }
+        pipedOutput.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+void ViewerRun::closeOutput() {
+    if (outputPipe >= 0) {
+        close(outputPipe);
+        outputPipe = -1;
+    }
 }
 
 std::string ViewerRun::errors() const {

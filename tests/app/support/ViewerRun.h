@@ -28,6 +28,11 @@ struct ViewerOptions {
     std::string windowName = "sphereviewer";
     // Added to the display's environment.
     std::map<std::string, std::string> environment;
+    // Where standard output goes: a file; a pipe that the test reads and may
+    // close (closeOutput), as `head` does when it has read enough; or a pipe
+    // whose reading end is closed before the program starts.
+    enum class StandardOutput { file, pipe, closedPipe };
+    StandardOutput standardOutput = StandardOutput::file;
 };
 
 // The real viewer, started in a fresh working directory on a private display.
@@ -43,7 +48,12 @@ public:
     const std::string& window() const { return windowId; }
     ChildProcess& process() { return viewer; }
 
+    // Its standard output so far (through the pipe: what was read before
+    // closeOutput).
     std::string output() const;
+    // Closes the reading end of the output pipe: the program's next write
+    // goes to a pipe that nobody reads.
+    void closeOutput();
     std::string errors() const;  // its standard error, for failure messages
     // Polls standard output until it is at least `length` bytes long, or
     // time runs out; returns what was there.
@@ -64,4 +74,7 @@ private:
     std::string directory;
     ChildProcess viewer;
     std::string windowId;
+    bool outputPiped = false;
+    int outputPipe = -1;              // reading end, until closeOutput
+    mutable std::string pipedOutput;  // what has been read from it
 };
