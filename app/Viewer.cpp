@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "GlutHeaders.h"
 #include "Texture.h"
@@ -92,6 +94,16 @@ void keepRunningWhenOutputCloses() {
 #endif
 }
 
+// Without its image the right sphere is drawn plain; one line on standard
+// error says why and where the file was looked for. Standard output keeps
+// only the reports.
+void reportMissingTexture(const std::string& reason) {
+    std::error_code unknown;
+    const std::string directory = std::filesystem::current_path(unknown).string();
+    std::cerr << "sphereviewer: no earth texture: " << kEarthImageFile << " in "
+              << (unknown ? "an unknown working directory" : directory) << ": " << reason << "\n";
+}
+
 // Each sphere turns about its own centre: the rotations follow the move to its slot.
 void moveToSlotAndTurn(float slotX) {
     if (slotX != 0.0f) {
@@ -151,7 +163,11 @@ int runViewer(int argc, char** argv) {
 
     setFixedGlState();
     setLight();
-    earthTexture = createTexture();
+    std::string textureFailure;
+    earthTexture = createTexture(&textureFailure);
+    if (earthTexture == 0) {
+        reportMissingTexture(textureFailure);
+    }
 
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();

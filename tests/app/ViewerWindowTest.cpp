@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -264,6 +265,7 @@ TEST_F(ViewerWindowTest, StandardOutputWithoutWindowManagerIsSphereThenImageThen
     start(false, true);
     const std::string expected = kSphereReport + kImageReport + windowReport(1500, 500, 1500, 500);
     EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
+    EXPECT_EQ(viewer->errors(), "");
 }
 
 TEST_F(ViewerWindowTest, StandardOutputUnderWindowManagerCountsTheFrame) {
@@ -535,6 +537,11 @@ TEST_F(ViewerWindowTest, WithoutTheImageOnlyTheRightSphereLosesItsTexture) {
 
     const std::string expected = kSphereReport + windowReport(1500, 500, 1500, 500);
     EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
+    // One line on standard error names the file, the reason and where it was looked for.
+    EXPECT_EQ(viewer->errors(),
+              "sphereviewer: no earth texture: earth2048.bmp in " +
+                  std::filesystem::canonical(viewer->workingDirectory()).string() +
+                  ": Failed to open a BMP file to read.\n");
 
     // Left and middle: the same pixels as with the texture.
     const Box middle = expectedSphereBox(projection, 0);
