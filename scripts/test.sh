@@ -11,6 +11,6 @@ jobs=$(nproc)
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 
-# The GL tests need an X display; each real-window test starts its own server,
-# so one shared display here is only for the tests that open a plain context.
-xvfb-run -a -s "-screen 0 1600x900x24" ctest --preset "$preset" -j "$jobs"
+# Every test that needs X starts a private Xvfb of its own, so none shares a
+# display with another or needs one from here.
+ctest --preset "$preset" -j "$jobs"

@@ -59,7 +59,7 @@ class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!ensureGlContext()) {
-            GTEST_SKIP() << "no X display for a GL context";
+            GTEST_SKIP() << "no private X server for a GL context";
         }
         // As the viewer leaves it before making its texture.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -1,23 +1,46 @@
 #include "GlContext.h"
 
-#include <cstdlib>
+#include <string>
 
 #include "GlutHeaders.h"
+#include "XSession.h"
+
+namespace {
+
+// The process's own X server and the freeglut window on it. At exit freeglut
+// lets go of its connection before the server stops.
+struct PrivateDisplay {
+    XSession server{false};
+    bool windowOpen = false;
+
+    PrivateDisplay() = default;
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    ~PrivateDisplay() {
+        if (windowOpen) {
+            glutExit();
+        }
+    }
+};
+
+}  // namespace
 
 bool ensureGlContext() {
+    static PrivateDisplay display;
     static const bool ready = [] {
-        // freeglut ends the process when it cannot open the display, so look first.
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
+        if (!display.server.ready()) {
             return false;
         }
-        int argc = 1;
+        std::string displayName = display.server.environment().at("DISPLAY");
         char name[] = "gl-test";
-        char* argv[] = {name, nullptr};
+        char displayOption[] = "-display";
+        char* argv[] = {name, displayOption, displayName.data(), nullptr};
+        int argc = 3;
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
         glutInitWindowSize(64, 64);
         glutCreateWindow(name);
+        display.windowOpen = true;
         return true;
     }();
     return ready;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Makes a GL context current for the calling test process: a small freeglut
-// window on the X display named by DISPLAY (Xvfb in the test runs). Safe to
-// call from every test; the window is created once and kept until exit.
-// Returns false when no display can be opened.
+// window on a private Xvfb that the process starts for itself, so that tests
+// running at once never share a display or race for its number. Safe to call
+// from every test; server and window are made once and kept until exit.
+// Returns false when no server can be started.
 bool ensureGlContext();
