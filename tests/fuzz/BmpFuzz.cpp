@@ -1,34 +1,15 @@
 // libFuzzer target: every input is handed to Bmp::load as a file, and the
 // record must either hold a consistent image or be empty with a message.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "Bmp.h"
+#include "FuzzInput.h"
 
 namespace {
-
-// One in-memory file for the whole run, rewritten for every input, so the
-// reader goes through its real open/seek/read path without touching disk.
-int inputFile() {
-    static const int descriptor = memfd_create("bmp-fuzz-input", 0);
-    if (descriptor < 0) {
-        std::abort();
-    }
-    return descriptor;
-}
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // An RLE8 header alone can ask for an image of 256 MB; the reader allows it,
 // but allocating and clearing that much per input would starve the search,
@@ -59,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (isHugeRleImage(data, size)) {
         return 0;
     }
-    const int descriptor = inputFile();
-    check(ftruncate(descriptor, 0) == 0);
-    check(pwrite(descriptor, data, size, 0) == static_cast<ssize_t>(size));
-    static const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+    const std::string& path = writeInputFile(data, size);
 
     Bmp image;
     if (image.load(path.c_str())) {

@@ -1,5 +1,6 @@
-// Writes the fuzzer's seed corpus into the folder given on the command line:
-// small valid files of every mode, depth and row order the reader knows.
+// Writes the fuzzers' seed corpus into the folder given on the command line:
+// small valid files of every mode, depth and row order the reader knows, and
+// tiny files that claim huge images.
 
 #include <cstdio>
 #include <string>
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
     save("rle8_delta", makeBmp(rle, {0x02, 0x41, 0x00, 0x02, 0x05, 0x01, 0x02, 0x42, 0x00, 0x01}));
     rle.height = -2;
     save("rle8_topdown_unterminated", makeBmp(rle, {0x04, 0x10, 0x00, 0x04, 1, 2, 3, 4}));
+
+    // Tiny RLE8 files claiming 2^25 pixels across or down, sizes that Mesa aborts on.
+    save("rle8_claims_2p25_wide", rleFileClaiming(1 << 25, 1));
+    save("rle8_claims_2p25_high", rleFileClaiming(1, 1 << 25));
 
     if (failed > 0) {
         std::fprintf(stderr, "could not write %d seed files in %s\n", failed, folder.c_str());
