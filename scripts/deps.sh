@@ -6,8 +6,9 @@ set -euo pipefail
 declare -A GROUP
 GROUP[build]="cmake g++ make pkgconf freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libx11-dev"
 GROUP[run]="libgl1-mesa-dri"
-GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox"
-GROUP[fuzz]="clang libclang-rt-14-dev"
+GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind"
+# llvm-14 brings llvm-symbolizer, which puts function names in sanitizer reports.
+GROUP[fuzz]="clang libclang-rt-14-dev llvm-14"
 GROUP[bench]="libbenchmark-dev libstb-dev"
 GROUP[check]="clang-format clang-tidy valgrind"
 
@@ -21,16 +22,25 @@ for group in "${groups[@]}"; do
     [[ -n "${GROUP[$group]+set}" ]] || { echo "deps.sh: unknown group '$group'" >&2; exit 2; }
     for package in ${GROUP[$group]}; do
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-        [[ "$status" == "install ok installed" ]] || wanted+=("$package")
+        [[ "$status" == "install ok installed" || " ${wanted[*]} " == *" $package "* ]] ||
+            wanted+=("$package")
     done
 done
 
 [[ ${#wanted[@]} -eq 0 ]] && exit 0
 
-sudo=()
+# As a normal user, through sudo: it may ask for the user's password, but
+# apt-get itself never asks anything. sudo drops most of the environment, so
+# the front end is set on the far side of it.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [[ $(id -u) -ne 0 ]]; then
-    sudo=(sudo)
+    if ! command -v sudo >/dev/null ||
+        ! { sudo -n true 2>/dev/null || id -nG | grep -qwE 'sudo|admin|wheel'; }; then
+        echo "deps.sh: no sudo rights to install packages; as root, run: apt-get install --no-install-recommends ${wanted[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo "${as_root[@]}")
 fi
 echo "Installing missing Debian packages: ${wanted[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${wanted[@]}"

@@ -5,21 +5,24 @@
 # build-fuzz/crash-* (or leak-*, timeout-*, oom-*; texture-crash-* and so on
 # for the texture target).
 #
-# Usage: scripts/fuzz.sh [SECONDS [TARGET]]      (default 60 s of "bmp")
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET] [JOBS]   (default 60 s of "bmp", 1 job)
 #   bmp      the bitmap reader
 #   texture  the reader and createTexture in a real GL context (Mesa on a
 #            private Xvfb), with the texture's own corpus, build-fuzz/texture-corpus
 #
-# Long run, on every core, keeping the grown corpus between runs:
-#   cmake --preset fuzz && cmake --build --preset fuzz --target bmp_fuzzer make_bmp_seeds
-#   mkdir -p build-fuzz/seeds build-fuzz/corpus && build-fuzz/tests/fuzz/make_bmp_seeds build-fuzz/seeds
-#   build-fuzz/tests/fuzz/bmp_fuzzer -jobs=$(nproc) -workers=$(nproc) -max_len=4096 \
-#       -max_total_time=3600 -artifact_prefix=build-fuzz/ build-fuzz/corpus build-fuzz/seeds
+# Long run, on every core: scripts/fuzz.sh 3600 bmp "$(nproc)". Each job fuzzes
+# for SECONDS and logs to build-fuzz/fuzz-N.log; the corpus grown in
+# build-fuzz/corpus is kept between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 target=${2:-bmp}
+jobs=${3:-1}
+if [[ ! $seconds =~ ^[0-9]+$ || ! $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 [SECONDS] [bmp|texture] [JOBS]" >&2
+    exit 2
+fi
 case "$target" in
     bmp) prefix="" groups=(build fuzz) ;;
     texture) prefix="texture-" groups=(build fuzz test) ;;  # test: Xvfb and Mesa
@@ -31,11 +34,29 @@ cmake --preset fuzz
 cmake --build --preset fuzz --target "${target}_fuzzer" make_bmp_seeds -j "$(nproc)"
 
 build=build-fuzz
-corpus="$build/${prefix}corpus"
-mkdir -p "$build/seeds" "$corpus"
+corpus="${prefix}corpus"
+mkdir -p "$build/seeds" "$build/$corpus"
 "$build/tests/fuzz/make_bmp_seeds" "$build/seeds"
 
-# New finds go to the corpus; the seeds stay as generated.
-"$build/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/$prefix" \
-    "$corpus" "$build/seeds"
+# A crash is reported with function names only when the sanitizers find
+# llvm-symbolizer: take the one beside the clang that built the fuzzer.
+if [[ -z ${ASAN_SYMBOLIZER_PATH:-} ]]; then
+    symbolizer=$(dirname "$(readlink -f "$(command -v clang++)")")/llvm-symbolizer
+    [[ -x $symbolizer ]] || symbolizer=$(command -v llvm-symbolizer || true)
+    if [[ -n $symbolizer ]]; then
+        export ASAN_SYMBOLIZER_PATH=$symbolizer
+    else
+        echo "fuzz.sh: no llvm-symbolizer (scripts/deps.sh fuzz installs it); crash reports will lack function names" >&2
+    fi
+fi
+
+parallel=()
+if ((jobs > 1)); then
+    parallel=(-jobs="$jobs" -workers="$jobs")
+fi
+# New finds go to the corpus; the seeds stay as generated. libFuzzer writes the
+# jobs' logs into its working directory, so it runs in the build folder.
+cd "$build"
+"./tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="./$prefix" "${parallel[@]}" \
+    "$corpus" seeds

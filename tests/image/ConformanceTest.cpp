@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@
 #include "Bmp.h"
 #include "Sha256.h"
 
-// The public bitmap test suite beside the project, with the verdict the
+// The public bitmap test suite in tests/data/bmpsuite, with the verdict the
 // reader must reach on each file.
 
 namespace {
@@ -58,11 +60,24 @@ std::vector<Expectation> readExpectations(const std::string& path) {
 TEST(BmpConformance, SuiteFilesGetTheirVerdicts) {
     const std::string suite = BMPSUITE_DIR;
     const std::string index = suite + "/expected.tsv";
-    if (!std::ifstream(index).good()) {
-        GTEST_SKIP() << "no bitmap test suite at " << suite;
-    }
+    ASSERT_TRUE(std::ifstream(index).good()) << "no bitmap test suite at " << suite;
     const std::vector<Expectation> table = readExpectations(index);
     ASSERT_FALSE(table.empty()) << index << " lists no files";
+
+    // A row without its file would pass as MALFORMED; a file without a row
+    // would never be read.
+    std::set<std::string> listed;
+    for (const Expectation& expected : table) {
+        listed.insert(expected.file);
+        EXPECT_TRUE(std::filesystem::is_regular_file(suite + "/" + expected.file))
+            << expected.file << " is listed but missing";
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(suite)) {
+        if (entry.path().extension() == ".bmp") {
+            const std::string file = entry.path().lexically_relative(suite).generic_string();
+            EXPECT_EQ(listed.count(file), 1U) << file << " has no row in " << index;
+        }
+    }
     for (const Expectation& expected : table) {
         SCOPED_TRACE(expected.file + " (" + expected.verdict + ")");
         Bmp image;
