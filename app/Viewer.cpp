@@ -7,28 +7,13 @@
 #include <string>
 
 #include "GlutHeaders.h"
+#include "SceneConstants.h"
 #include "Texture.h"
 #include "WindowFrame.h"
 
-namespace {
-
-// Start values of the viewer state, given to the globals below and again by
-// resetViewerState.
-constexpr int kStartWindowWidth = 1500;
-constexpr int kStartWindowHeight = 500;
-constexpr float kStartViewDistance = 4.0f;
-
-}  // namespace
-
+// The start values come from SceneConstants.h; resetViewerState gives them again.
 int windowWidth = kStartWindowWidth;
 int windowHeight = kStartWindowHeight;
-bool leftButtonHeld = false;
-bool rightButtonHeld = false;
-float lastMouseX = 0.0f;
-float lastMouseY = 0.0f;
-float orbitAngleX = 0.0f;
-float orbitAngleY = 0.0f;
-float viewDistance = kStartViewDistance;
 int renderMode = 0;
 std::uint32_t earthTexture = 0;
 
@@ -37,29 +22,6 @@ Sphere facetedSphere(1.0f, 36, 18, false, 2);
 Sphere smoothSphere(1.0f, 36, 18, true, 2);
 
 namespace {
-
-constexpr int kFramePeriodMs = 33;
-
-constexpr float kLightAmbient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-constexpr float kLightDiffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
-constexpr float kLightSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-// Directional (w = 0) from the viewer's side; set while the modelview matrix is
-// the identity, so it stays fixed to the eye while the spheres turn under it.
-constexpr float kLightPosition[] = {0.0f, 0.0f, 1.0f, 0.0f};
-
-constexpr float kMaterialAmbient[] = {0.5f, 0.5f, 0.5f, 1.0f};
-constexpr float kMaterialDiffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
-constexpr float kMaterialSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kMaterialShininess = 128.0f;
-
-constexpr float kEdgeColour[] = {0.2f, 0.2f, 0.2f, 1.0f};
-
-constexpr float kSphereSpacing = 2.5f;
-
-constexpr float kDegreesPerPixel = 1.0f;
-constexpr float kDistancePerPixel = 0.2f;
-
-constexpr unsigned char kEscapeKey = 27;
 
 void setFixedGlState() {
     glShadeModel(GL_SMOOTH);
@@ -151,7 +113,7 @@ int runViewer(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(windowWidth, windowHeight);
-    glutInitWindowPosition(10, 10);
+    glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
     glutCreateWindow(argv[0]);
 
     glutDisplayFunc(onDisplay);
@@ -230,7 +192,7 @@ void onReshape(int width, int height) {
     glLoadIdentity();
     // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
     const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
-    gluPerspective(40.0, static_cast<double>(aspect), 1.0, 1000.0);
+    gluPerspective(kFieldOfViewDegrees, static_cast<double>(aspect), kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
@@ -248,39 +210,5 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     }
     if (key == 'd' || key == 'D') {
         stepRenderMode();
-    }
-}
-
-void onMouseButton(int button, int state, int x, int y) {
-    lastMouseX = static_cast<float>(x);
-    lastMouseY = static_cast<float>(y);
-    // Any other state (or button) only moves the stored pointer.
-    if (state != GLUT_DOWN && state != GLUT_UP) {
-        return;
-    }
-    const bool down = state == GLUT_DOWN;
-    if (button == GLUT_LEFT_BUTTON) {
-        leftButtonHeld = down;
-    } else if (button == GLUT_RIGHT_BUTTON) {
-        rightButtonHeld = down;
-    }
-}
-
-void onMouseMotion(int x, int y) {
-    const float fy = static_cast<float>(y);
-    if (leftButtonHeld) {
-        const float fx = static_cast<float>(x);
-        const float dx = fx - lastMouseX;
-        lastMouseX = fx;
-        const float dy = fy - lastMouseY;
-        lastMouseY = fy;
-        orbitAngleY += dx * kDegreesPerPixel;
-        orbitAngleX += dy * kDegreesPerPixel;
-    }
-    if (rightButtonHeld) {
-        // After a left-button step lastMouseY is already fy, so both buttons only turn.
-        const float d = fy - lastMouseY;
-        lastMouseY = fy;
-        viewDistance = viewDistance - d * kDistancePerPixel;
     }
 }

@@ -2,19 +2,14 @@
 
 #include <cstdint>
 
+#include "MouseInput.h"
 #include "Sphere.h"
 
 // Viewer state, shared by the freeglut callbacks. One thread touches it: the
-// one that runs the freeglut main loop.
-extern int windowWidth;   // drawing-area width, pixels
-extern int windowHeight;  // drawing-area height, pixels
-extern bool leftButtonHeld;
-extern bool rightButtonHeld;
-extern float lastMouseX;            // pointer at the last button event or drag step
-extern float lastMouseY;            // (window pixels, y growing downward)
-extern float orbitAngleX;           // degrees every sphere is turned about X
-extern float orbitAngleY;           // degrees every sphere is turned about Y
-extern float viewDistance;          // how far the row stands in front of the eye
+// one that runs the freeglut main loop. The drag state (buttons, pointer,
+// orbit angles, view distance) is in MouseInput.h.
+extern int windowWidth;             // drawing-area width, pixels
+extern int windowHeight;            // drawing-area height, pixels
 extern int renderMode;              // 0 filled, 1 lines, 2 points
 extern std::uint32_t earthTexture;  // 0 while the right sphere has no texture
 
@@ -22,7 +17,8 @@ extern std::uint32_t earthTexture;  // 0 while the right sphere has no texture
 extern Sphere facetedSphere;
 extern Sphere smoothSphere;
 
-// Puts every state value above (the texture excepted) back to its start value.
+// Puts every state value above and the drag state (the texture excepted) back
+// to its start value.
 void resetViewerState();
 
 // Everything main does: report, window, callbacks, GL state, light, texture,
@@ -34,8 +30,6 @@ void onDisplay();
 void onTimer(int value);
 void onReshape(int width, int height);
 void onKeyboard(unsigned char key, int x, int y);
-void onMouseButton(int button, int state, int x, int y);
-void onMouseMotion(int x, int y);
 
 // Five white lines in the top-left corner describing smoothSphere. Leaves the
 // matrices, the current colour and lighting as it found them.

@@ -5,6 +5,7 @@
 
 #include "Bmp.h"
 #include "GlHeaders.h"
+#include "ImageReport.h"
 
 namespace {
 
@@ -96,11 +97,6 @@ unsigned int createTexture(const char* fileName, std::ostream& report, std::stri
                       pixelFormat.format, GL_UNSIGNED_BYTE, image.pixelsRgb.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
 
-    report << "===== Bmp =====\n"
-           << "Width: " << image.width << " pixels\n"
-           << "Height: " << image.height << " pixels\n"
-           << "Bit Count: " << image.bitCount << " bits\n"
-           << "Data Size: " << image.dataSize << " bytes\n"
-           << std::endl;
+    printImageReport(image, report);
     return name;
 }

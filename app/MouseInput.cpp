@@ -1,0 +1,46 @@
+#include "MouseInput.h"
+
+#include "GlutHeaders.h"
+#include "SceneConstants.h"
+
+bool leftButtonHeld = false;
+bool rightButtonHeld = false;
+float lastMouseX = 0.0f;
+float lastMouseY = 0.0f;
+float orbitAngleX = 0.0f;
+float orbitAngleY = 0.0f;
+float viewDistance = kStartViewDistance;
+
+void onMouseButton(int button, int state, int x, int y) {
+    lastMouseX = static_cast<float>(x);
+    lastMouseY = static_cast<float>(y);
+    // Any other state (or button) only moves the stored pointer.
+    if (state != GLUT_DOWN && state != GLUT_UP) {
+        return;
+    }
+    const bool down = state == GLUT_DOWN;
+    if (button == GLUT_LEFT_BUTTON) {
+        leftButtonHeld = down;
+    } else if (button == GLUT_RIGHT_BUTTON) {
+        rightButtonHeld = down;
+    }
+}
+
+void onMouseMotion(int x, int y) {
+    const float fy = static_cast<float>(y);
+    if (leftButtonHeld) {
+        const float fx = static_cast<float>(x);
+        const float dx = fx - lastMouseX;
+        lastMouseX = fx;
+        const float dy = fy - lastMouseY;
+        lastMouseY = fy;
+        orbitAngleY += dx * kDegreesPerPixel;
+        orbitAngleX += dy * kDegreesPerPixel;
+    }
+    if (rightButtonHeld) {
+        // After a left-button step lastMouseY is already fy, so both buttons only turn.
+        const float d = fy - lastMouseY;
+        lastMouseY = fy;
+        viewDistance = viewDistance - d * kDistancePerPixel;
+    }
+}
