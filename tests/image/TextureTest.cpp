@@ -47,14 +47,6 @@ ByteList levelZero(GLenum format, std::size_t bytes) {
     return texels;
 }
 
-BmpHeader imageHeader(std::int32_t width, std::int32_t height, std::int16_t bitCount) {
-    BmpHeader header;
-    header.width = width;
-    header.height = height;
-    header.bitCount = bitCount;
-    return header;
-}
-
 class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -60,6 +60,15 @@ inline ByteList makeBmp(const BmpHeader& header, const ByteList& storedData) {
     return bytes;
 }
 
+// The header of an uncompressed image of this size and depth.
+inline BmpHeader imageHeader(std::int32_t width, std::int32_t height, std::int16_t bitCount) {
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    header.bitCount = bitCount;
+    return header;
+}
+
 // Stored rows as the format keeps them: each row padded to a multiple of 4.
 inline ByteList paddedRows(const std::vector<ByteList>& rows) {
     ByteList stored;
