@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A GROUP
-GROUP[build]="cmake g++ make pkgconf freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libx11-dev"
+GROUP[build]="cmake g++ make pkgconf freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libx11-dev libepoxy-dev"
 GROUP[run]="libgl1-mesa-dri"
 GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind"
 # llvm-14 brings llvm-symbolizer, which puts function names in sanitizer reports.
