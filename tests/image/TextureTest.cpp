@@ -11,6 +11,7 @@
 #include "GlHeaders.h"
 #include "ScratchFile.h"
 #include "Texture.h"
+#include "TextureReadback.h"
 
 namespace {
 
@@ -18,33 +19,6 @@ std::string scratchFile(const std::string& name, const ByteList& bytes) {
     std::string path = scratchFilePath("texture_test_", name);
     writeFile(path, bytes);
     return path;
-}
-
-GLint textureInteger(GLenum parameter) {
-    GLint value = -1;
-    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-    return value;
-}
-
-GLint levelInteger(GLint level, GLenum parameter) {
-    GLint value = -1;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, parameter, &value);
-    return value;
-}
-
-GLint stateInteger(GLenum parameter) {
-    GLint value = -1;
-    glGetIntegerv(parameter, &value);
-    return value;
-}
-
-ByteList levelZero(GLenum format, std::size_t bytes) {
-    ByteList texels(bytes + 16, 0xEE);  // room to show GL writing padded rows
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    texels.resize(bytes);
-    return texels;
 }
 
 class TextureTest : public ::testing::Test {

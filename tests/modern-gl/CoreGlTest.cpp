@@ -1,0 +1,217 @@
+// The buffers and the texture of spheremodern, made in a real 3.3 core-profile
+// context and read back from GL.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Bmp.h"
+#include "BmpBytes.h"
+#include "CoreGl.h"
+#include "CoreGlContext.h"
+#include "CoreTexture.h"
+#include "ScratchFile.h"
+#include "Shaders.h"
+#include "Sphere.h"
+#include "SphereBuffers.h"
+#include "TextureReadback.h"
+
+namespace {
+
+template <typename Element>
+std::vector<Element> bufferContents(GLenum target, GLuint buffer) {
+    glBindBuffer(target, buffer);
+    GLint bytes = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &bytes);
+    std::vector<Element> contents(static_cast<std::size_t>(bytes) / sizeof(Element));
+    glGetBufferSubData(target, 0, bytes, contents.data());
+    return contents;
+}
+
+class CoreGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ensureCoreGlContext()) {
+            GTEST_SKIP() << "no X display for a GL context";
+        }
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+
+    void TearDown() override {
+        if (!IsSkipped()) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+};
+
+TEST_F(CoreGlTest, BuffersHoldTheListsAndTheArrayReadsThePackedLayout) {
+    const Sphere spheres[] = {Sphere(1.0f, 8, 4, true, 2), Sphere(0.5f, 5, 3, false, 1),
+                              Sphere(2.0f, 36, 18, true, 3)};
+    SphereBuffers buffers = createSphereBuffers();
+    // The same buffers take every sphere in turn, as a rebuild reuses them.
+    for (const Sphere& sphere : spheres) {
+        SCOPED_TRACE(std::to_string(sphere.getSectorCount()) + " x " +
+                     std::to_string(sphere.getStackCount()));
+        uploadSphere(sphere, buffers);
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, buffers.packedVertexBuffer),
+                  sphere.getPackedVertices());
+        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.triangleIndexBuffer),
+                  sphere.getTriangleIndices());
+        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.edgeIndexBuffer),
+                  sphere.getEdgeIndices());
+        EXPECT_EQ(buffers.triangleIndexCount,
+                  static_cast<GLsizei>(sphere.getTriangleIndices().size()));
+        EXPECT_EQ(buffers.edgeIndexCount, static_cast<GLsizei>(sphere.getEdgeIndices().size()));
+    }
+
+    glBindVertexArray(buffers.vertexArray);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::uintptr_t offset;
+    } attributes[] = {
+        {kPositionAttribute, 3, 0}, {kNormalAttribute, 3, 12}, {kTexCoordAttribute, 2, 24}};
+    for (const auto& attribute : attributes) {
+        SCOPED_TRACE("attribute " + std::to_string(attribute.location));
+        GLint value = -1;
+        glGetVertexAttribiv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+        EXPECT_EQ(value, GL_TRUE);
+        glGetVertexAttribiv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &value);
+        EXPECT_EQ(value, attribute.size);
+        glGetVertexAttribiv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_TYPE, &value);
+        EXPECT_EQ(value, GL_FLOAT);
+        glGetVertexAttribiv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &value);
+        EXPECT_EQ(value, spheres[0].getPackedStride());
+        glGetVertexAttribiv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &value);
+        EXPECT_EQ(value, static_cast<GLint>(buffers.packedVertexBuffer));
+        void* pointer = nullptr;
+        glGetVertexAttribPointerv(attribute.location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pointer), attribute.offset);
+    }
+    GLint enabled = -1;
+    glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, GL_FALSE);
+    glBindVertexArray(0);
+}
+
+std::string scratchFile(const std::string& name, const ByteList& bytes) {
+    std::string path = scratchFilePath("core_texture_test_", name);
+    writeFile(path, bytes);
+    return path;
+}
+
+TEST_F(CoreGlTest, EachDepthBecomesItsFormatWithPackedRowsAndMipmaps) {
+    struct Case {
+        const char* name;
+        ByteList file;
+        GLenum format;
+        GLint internalFormat;
+        bool grey;
+    };
+    // Rows of 1, 3 and 6 bytes would be misread with an unpack alignment of 4;
+    // 3 x 2 is no power of two, which the core profile takes as it is.
+    const Case cases[] = {
+        {"8-bit 1 x 4", makeBmp(imageHeader(1, 4, 8), paddedRows({{9}, {8}, {7}, {6}})), GL_RED,
+         GL_R8, true},
+        {"24-bit 2 x 2",
+         makeBmp(imageHeader(2, 2, 24), paddedRows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}})),
+         GL_RGB, GL_RGB8, false},
+        {"24-bit 3 x 2 top-down",
+         makeBmp(imageHeader(3, -2, 24),
+                 paddedRows({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}})),
+         GL_RGB, GL_RGB8, false},
+        {"32-bit 2 x 2",
+         makeBmp(imageHeader(2, 2, 32), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+         GL_RGBA, GL_RGBA8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratchFile("depth", c.file);
+        Bmp image;
+        ASSERT_TRUE(image.load(path.c_str())) << image.lastError;
+
+        std::ostringstream report;
+        std::ostringstream errors;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+        const unsigned int name = createCoreTexture(path.c_str(), report, errors);
+        std::remove(path.c_str());
+        ASSERT_NE(name, 0U) << errors.str();
+        EXPECT_EQ(errors.str(), "");
+        EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(name));
+        EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 8);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), image.width);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), image.height);
+        EXPECT_EQ(levelZero(c.format, image.pixelsRgb.size()),
+                  ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end()));
+        EXPECT_EQ(levelInteger(1, GL_TEXTURE_HEIGHT), image.height / 2);  // mipmaps were made
+        // A one-channel image reads as grey, opaque, as GL_LUMINANCE did.
+        const GLint swizzle[] = {
+            textureInteger(GL_TEXTURE_SWIZZLE_R), textureInteger(GL_TEXTURE_SWIZZLE_G),
+            textureInteger(GL_TEXTURE_SWIZZLE_B), textureInteger(GL_TEXTURE_SWIZZLE_A)};
+        const bool greySwizzle = swizzle[0] == GL_RED && swizzle[1] == GL_RED &&
+                                 swizzle[2] == GL_RED && swizzle[3] == GL_ONE;
+        EXPECT_EQ(greySwizzle, c.grey);
+        EXPECT_EQ(textureInteger(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(textureInteger(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(textureInteger(GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(textureInteger(GL_TEXTURE_WRAP_T), GL_REPEAT);
+        const std::string expectedReport =
+            "===== Bmp =====\nWidth: " + std::to_string(image.width) +
+            " pixels\nHeight: " + std::to_string(image.height) +
+            " pixels\nBit Count: " + std::to_string(image.bitCount) +
+            " bits\nData Size: " + std::to_string(image.dataSize) + " bytes\n\n";
+        EXPECT_EQ(report.str(), expectedReport);
+    }
+}
+
+TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndOneLineSayingWhy) {
+    // One pixel wider than this GL's largest texture: an 8-bit strip of a few kilobytes.
+    const std::int32_t tooWide = stateInteger(GL_MAX_TEXTURE_SIZE) + 1;
+    const std::size_t paddedWidth = (static_cast<std::size_t>(tooWide) + 3) / 4 * 4;
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing file", scratchFilePath("core_texture_test_", "missing"),
+         "Failed to open a BMP file to read."},
+        {"refused file", scratchFile("refused", ByteList{'B', 'M', 0, 0}),
+         "The file is too short for a BMP header."},
+        {"16-bit image", scratchFile("sixteen", makeBmp(imageHeader(2, 2, 16), ByteList(8, 0x55))),
+         "a 16-bit image has no texture format."},
+        {"too wide",
+         scratchFile("wide", makeBmp(imageHeader(tooWide, 1, 8), ByteList(paddedWidth, 7))),
+         "is more than this GL takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLuint before = 0;
+        glGenTextures(1, &before);
+
+        std::ostringstream report;
+        std::ostringstream errors;
+        EXPECT_EQ(createCoreTexture(c.path.c_str(), report, errors), 0U);
+        std::remove(c.path.c_str());
+        EXPECT_EQ(report.str(), "");
+        const std::string line = errors.str();
+        EXPECT_EQ(line.find("no texture from " + c.path + ": "), 0U) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "not one line: " << line;
+
+        // Names come in sequence when none are deleted: one taken by the
+        // refused upload would leave a gap here.
+        GLuint after = 0;
+        glGenTextures(1, &after);
+        EXPECT_EQ(after, before + 1);
+        EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), 0);
+    }
+}
+
+}  // namespace
