@@ -7,6 +7,7 @@
 #   points.png      after d twice: vertices only
 #   inside-out.png  after space: normals and winding reversed
 #   turned.png      after a left drag of 60 pixels right and 40 down
+#   modern.png      spheremodern's start view (docs/fixed-to-shaders.md)
 # Usage: scripts/screenshot.sh   (BUILD_DIR=... to use another build directory)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,3 +89,16 @@ xdotool key space
 xdotool mousedown 1 mousemove --window "$window" 810 290 mouseup 1
 settle
 shoot turned.png
+
+# spheremodern's start view, beside the viewer's in docs/fixed-to-shaders.md.
+kill "$viewer_pid"
+wait "$viewer_pid" 2>/dev/null || true
+cmake --build "$build_dir" -j "$(nproc)" --target spheremodern
+(cd "$build_dir/examples/modern-gl" && exec ./spheremodern >"$work/modern-stdout") &
+viewer_pid=$!
+find_modern() { window=$(xdotool search --onlyvisible --name spheremodern 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }
+poll find_modern
+poll grep -q "window resized" "$work/modern-stdout"
+xdotool mousemove --window "$window" 750 250
+settle
+shoot modern.png
