@@ -43,7 +43,7 @@ bool normalsReversed = false;
 MeshFigures meshFigures;
 
 // Left: faceted. Middle and right: the mesh the title describes. Built (and
-// timed) at start-up and after every mesh key, the old mesh freed first.
+// timed) at start-up and after every mesh key.
 std::optional<Sphere> facetedSphere;
 std::optional<Sphere> mainSphere;
 
@@ -60,9 +60,10 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 void generateMeshes() {
-    const Clock::time_point start = Clock::now();
+    // Freed first, so that the old and the new meshes are never held at once.
     facetedSphere.reset();
     mainSphere.reset();
+    const Clock::time_point start = Clock::now();
     facetedSphere.emplace(kRadius, meshSettings.sectorCount, meshSettings.stackCount, false,
                           meshSettings.upAxis);
     mainSphere.emplace(kRadius, meshSettings.sectorCount, meshSettings.stackCount,
