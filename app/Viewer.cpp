@@ -2,11 +2,11 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "GlutHeaders.h"
+#include "ImageReport.h"
 #include "SceneConstants.h"
 #include "Texture.h"
 #include "WindowFrame.h"
@@ -60,10 +60,7 @@ void keepRunningWhenOutputCloses() {
 // error says why and where the file was looked for. Standard output keeps
 // only the reports.
 void reportMissingTexture(const std::string& reason) {
-    std::error_code unknown;
-    const std::string directory = std::filesystem::current_path(unknown).string();
-    std::cerr << "sphereviewer: no earth texture: " << kEarthImageFile << " in "
-              << (unknown ? "an unknown working directory" : directory) << ": " << reason << "\n";
+    printNoTextureLine(std::cerr, "sphereviewer", kEarthImageFile, reason);
 }
 
 // Each sphere turns about its own centre: the rotations follow the move to its slot.

@@ -36,10 +36,8 @@ PixelFormat formatForBitCount(std::int32_t bitCount) {
 std::string whyGlCannotHold(const Bmp& image, const PixelFormat& pixelFormat) {
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
-    const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
     if (image.width > largestSide || image.height > largestSide) {
-        return "The image is " + size + " pixels; GL takes textures of at most " +
-               std::to_string(largestSide) + " pixels a side.";
+        return sideRefusal(image, largestSide);
     }
     glTexImage2D(GL_PROXY_TEXTURE_2D, 0, static_cast<GLint>(pixelFormat.format), image.width,
                  image.height, 0, pixelFormat.format, GL_UNSIGNED_BYTE, nullptr);
@@ -47,8 +45,7 @@ std::string whyGlCannotHold(const Bmp& image, const PixelFormat& pixelFormat) {
     GLint proxyWidth = -1;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
     if (proxyWidth != image.width) {
-        return "GL cannot hold a texture of " + size + " pixels at " +
-               std::to_string(image.bitCount) + " bits.";
+        return roomRefusal(image);
     }
     return "";
 }
@@ -68,8 +65,7 @@ unsigned int createTexture(const char* fileName, std::ostream& report, std::stri
     }
     const PixelFormat pixelFormat = formatForBitCount(image.bitCount);
     if (pixelFormat.components == 0) {
-        return refuse("A texture needs an 8-, 24- or 32-bit image; this one has " +
-                      std::to_string(image.bitCount) + " bits per pixel.");
+        return refuse(depthRefusal(image.bitCount));
     }
     const std::string tooLarge = whyGlCannotHold(image, pixelFormat);
     if (!tooLarge.empty()) {
