@@ -75,6 +75,7 @@ void reportFreeglutErrors() {
 }
 
 void createCoreProfileWindow(const char* title) {
+    glutInitErrorFunc(onFreeglutError);
     glutInitContextVersion(kGlMajorVersion, kGlMinorVersion);
     glutInitContextProfile(GLUT_CORE_PROFILE);
     stage = Stage::makingCoreContext;

@@ -30,44 +30,54 @@ TextureFormat formatForBitCount(std::int32_t bitCount) {
     }
 }
 
-// Asks GL, without storing anything, whether it would take level 0 of this
-// size and format; the proxy knows the driver's limits, not only its largest side.
-bool driverTakes(const TextureFormat& format, std::int32_t width, std::int32_t height) {
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, format.internalFormat, width, height, 0, format.format,
-                 GL_UNSIGNED_BYTE, nullptr);
-    GLint proxyWidth = 0;
+// Why GL cannot take level 0 of `image`, or nothing when it can. A side past
+// GL_MAX_TEXTURE_SIZE never reaches GL, not even as a proxy, since Mesa aborts
+// on some of them; within that limit the proxy texture answers for whatever
+// else GL may lack, such as room for the whole.
+std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    if (image.width > largestSide || image.height > largestSide) {
+        return sideRefusal(image, largestSide);
+    }
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0,
+                 format.format, GL_UNSIGNED_BYTE, nullptr);
+    // A proxy that GL refused reads as 0 pixels wide.
+    GLint proxyWidth = -1;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
-    return proxyWidth != 0;
+    if (proxyWidth != image.width) {
+        return roomRefusal(image);
+    }
+    return "";
 }
 
 }  // namespace
 
-unsigned int createCoreTexture(const char* fileName, std::ostream& report, std::ostream& errors) {
+unsigned int createCoreTexture(const char* fileName, std::ostream& report,
+                               std::string* failureReason) {
+    const auto refuse = [failureReason](const std::string& reason) {
+        if (failureReason != nullptr) {
+            *failureReason = reason;
+        }
+        return 0U;
+    };
     Bmp image;
     if (!image.load(fileName)) {
-        errors << "no texture from " << fileName << ": " << image.lastError << '\n';
-        return 0;
+        return refuse(image.lastError);
     }
     const TextureFormat format = formatForBitCount(image.bitCount);
     if (format.components == 0) {
-        errors << "no texture from " << fileName << ": a " << image.bitCount
-               << "-bit image has no texture format.\n";
-        return 0;
+        return refuse(depthRefusal(image.bitCount));
     }
-    // The reader promises packed rows of exactly this size; check before GL reads them.
+    // The reader promises packed rows of exactly this size; GL is about to read them.
     const std::size_t expectedBytes = static_cast<std::size_t>(image.width) *
                                       static_cast<std::size_t>(image.height) * format.components;
     if (image.width <= 0 || image.height <= 0 || image.pixelsRgb.size() < expectedBytes) {
-        errors << "no texture from " << fileName
-               << ": the image holds fewer pixels than its size says.\n";
-        return 0;
+        return refuse("The image holds fewer pixels than its size says.");
     }
-    if (!driverTakes(format, image.width, image.height)) {
-        GLint largest = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-        errors << "no texture from " << fileName << ": " << image.width << " x " << image.height
-               << " is more than this GL takes (at most " << largest << " pixels a side).\n";
-        return 0;
+    const std::string tooLarge = whyGlCannotHold(image, format);
+    if (!tooLarge.empty()) {
+        return refuse(tooLarge);
     }
 
     GLuint name = 0;

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "CoreTexture.h"
+#include "ImageReport.h"
 #include "Matrices.h"
 #include "MeshControls.h"
 #include "MouseInput.h"
@@ -266,7 +268,12 @@ int runModernViewer(int argc, char** argv) {
     setFixedGlState();
     setLightAndMaterial();
     glActiveTexture(GL_TEXTURE0);
-    earthTexture = createCoreTexture(kEarthImageFile, std::cout, std::cerr);
+    std::string textureFailure;
+    earthTexture = createCoreTexture(kEarthImageFile, std::cout, &textureFailure);
+    if (earthTexture == 0) {
+        // The right sphere is drawn plain, as the viewer's; the same line says why.
+        printNoTextureLine(std::cerr, "spheremodern", kEarthImageFile, textureFailure);
+    }
 
     facetedBuffers = createSphereBuffers();
     mainBuffers = createSphereBuffers();

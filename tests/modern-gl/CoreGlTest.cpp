@@ -11,9 +11,10 @@
 
 #include "Bmp.h"
 #include "BmpBytes.h"
+#include "CoreContext.h"
 #include "CoreGl.h"
-#include "CoreGlContext.h"
 #include "CoreTexture.h"
+#include "GlContext.h"
 #include "ScratchFile.h"
 #include "Shaders.h"
 #include "Sphere.h"
@@ -35,8 +36,10 @@ std::vector<Element> bufferContents(GLenum target, GLuint buffer) {
 class CoreGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ensureCoreGlContext()) {
-            GTEST_SKIP() << "no X display for a GL context";
+        // The program's own way to its context, which ends the test process
+        // with its message if the driver has no 3.3 core profile.
+        if (!ensureGlContext(createCoreProfileWindow)) {
+            GTEST_SKIP() << "no private X server for a GL context";
         }
         glBindVertexArray(0);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -137,12 +140,11 @@ TEST_F(CoreGlTest, EachDepthBecomesItsFormatWithPackedRowsAndMipmaps) {
         ASSERT_TRUE(image.load(path.c_str())) << image.lastError;
 
         std::ostringstream report;
-        std::ostringstream errors;
+        std::string reason;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
-        const unsigned int name = createCoreTexture(path.c_str(), report, errors);
+        const unsigned int name = createCoreTexture(path.c_str(), report, &reason);
         std::remove(path.c_str());
-        ASSERT_NE(name, 0U) << errors.str();
-        EXPECT_EQ(errors.str(), "");
+        ASSERT_NE(name, 0U) << reason;
         EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(name));
         EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 8);
         EXPECT_EQ(levelInteger(0, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
@@ -171,24 +173,29 @@ TEST_F(CoreGlTest, EachDepthBecomesItsFormatWithPackedRowsAndMipmaps) {
     }
 }
 
-TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndOneLineSayingWhy) {
-    // One pixel wider than this GL's largest texture: an 8-bit strip of a few kilobytes.
-    const std::int32_t tooWide = stateInteger(GL_MAX_TEXTURE_SIZE) + 1;
-    const std::size_t paddedWidth = (static_cast<std::size_t>(tooWide) + 3) / 4 * 4;
+// An 8-bit strip of `width` x 1 pixels: a few kilobytes even at GL's largest side.
+std::string stripFile(const std::string& name, std::int32_t width) {
+    const std::size_t storedWidth = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+    return scratchFile(name, makeBmp(imageHeader(width, 1, 8), ByteList(storedWidth, 7)));
+}
+
+TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndTheViewersReason) {
+    const std::int32_t largest = stateInteger(GL_MAX_TEXTURE_SIZE);
     const struct {
         const char* name;
         std::string path;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"missing file", scratchFilePath("core_texture_test_", "missing"),
          "Failed to open a BMP file to read."},
         {"refused file", scratchFile("refused", ByteList{'B', 'M', 0, 0}),
          "The file is too short for a BMP header."},
         {"16-bit image", scratchFile("sixteen", makeBmp(imageHeader(2, 2, 16), ByteList(8, 0x55))),
-         "a 16-bit image has no texture format."},
-        {"too wide",
-         scratchFile("wide", makeBmp(imageHeader(tooWide, 1, 8), ByteList(paddedWidth, 7))),
-         "is more than this GL takes"},
+         "A texture needs an 8-, 24- or 32-bit image; this one has 16 bits per pixel."},
+        {"one pixel wider than GL takes", stripFile("wide", largest + 1),
+         "The image is " + std::to_string(largest + 1) +
+             " x 1 pixels; GL takes textures of at most " + std::to_string(largest) +
+             " pixels a side."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,14 +203,11 @@ TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndOneLineSayingWhy) {
         glGenTextures(1, &before);
 
         std::ostringstream report;
-        std::ostringstream errors;
-        EXPECT_EQ(createCoreTexture(c.path.c_str(), report, errors), 0U);
+        std::string reason;
+        EXPECT_EQ(createCoreTexture(c.path.c_str(), report, &reason), 0U);
         std::remove(c.path.c_str());
         EXPECT_EQ(report.str(), "");
-        const std::string line = errors.str();
-        EXPECT_EQ(line.find("no texture from " + c.path + ": "), 0U) << line;
-        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-        EXPECT_EQ(line.find('\n'), line.size() - 1) << "not one line: " << line;
+        EXPECT_EQ(reason, c.reason);
 
         // Names come in sequence when none are deleted: one taken by the
         // refused upload would leave a gap here.
@@ -212,6 +216,14 @@ TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndOneLineSayingWhy) {
         EXPECT_EQ(after, before + 1);
         EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), 0);
     }
+
+    // As wide as GL takes is still taken.
+    const std::string widest = stripFile("widest", largest);
+    std::ostringstream report;
+    std::string reason;
+    EXPECT_NE(createCoreTexture(widest.c_str(), report, &reason), 0U) << reason;
+    std::remove(widest.c_str());
+    EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), largest);
 }
 
 }  // namespace

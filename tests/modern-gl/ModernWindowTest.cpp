@@ -92,6 +92,21 @@ Agreement compareSpheres(const Image& fixed, const Image& modern) {
     return agreement;
 }
 
+// Standard error with the run's program name and working directory put in
+// general terms, so that the lines of two programs can be compared.
+std::string errorsInGeneral(const ViewerRun& run, const std::string& programName) {
+    std::string text = run.errors();
+    const std::string directory = std::filesystem::canonical(run.workingDirectory()).string();
+    for (const auto& [specific, general] : {std::pair{directory, std::string("DIRECTORY")},
+                                            std::pair{programName, std::string("PROGRAM")}}) {
+        for (auto at = text.find(specific); at != std::string::npos;
+             at = text.find(specific, at + general.size())) {
+            text.replace(at, specific.size(), general);
+        }
+    }
+    return text;
+}
+
 struct AgreementCase {
     const char* name;
     bool withTexture;
@@ -137,6 +152,7 @@ TEST_P(AgreementTest, BothPipelinesDrawTheSameSpheres) {
 
     Image fixed;
     std::string fixedOutput;
+    std::string fixedErrors;
     {
         ViewerRun viewer(session, c.withTexture);
         ASSERT_TRUE(viewer.ready()) << "the viewer window did not appear";
@@ -144,6 +160,7 @@ TEST_P(AgreementTest, BothPipelinesDrawTheSameSpheres) {
         ASSERT_TRUE(viewer.waitForFirstFrame(&start));
         playInput(session, viewer, c, start, &fixed);
         fixedOutput = viewer.output();
+        fixedErrors = errorsInGeneral(viewer, "sphereviewer");
     }
     Image modern;
     std::string modernOutput;
@@ -155,7 +172,7 @@ TEST_P(AgreementTest, BothPipelinesDrawTheSameSpheres) {
         ASSERT_TRUE(waitForModernFrame(session, run, &start)) << run.errors();
         playInput(session, run, c, start, &modern);
         modernOutput = run.output();
-        modernErrors = run.errors();
+        modernErrors = errorsInGeneral(run, "spheremodern");
     }
     ASSERT_EQ(fixed.width, modern.width);
     ASSERT_EQ(fixed.height, modern.height);
@@ -170,9 +187,9 @@ TEST_P(AgreementTest, BothPipelinesDrawTheSameSpheres) {
 
     // The same reports on standard output; standard error only tells of the missing image.
     EXPECT_EQ(modernOutput, fixedOutput);
-    EXPECT_EQ(modernErrors, c.withTexture ? std::string()
-                                          : "no texture from earth2048.bmp: Failed to open a BMP "
-                                            "file to read.\n");
+    // The same line on standard error when the image is missing, and only then.
+    EXPECT_EQ(modernErrors, fixedErrors);
+    EXPECT_EQ(modernErrors.empty(), c.withTexture) << modernErrors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, AgreementTest,

@@ -26,8 +26,12 @@ struct PrivateDisplay {
 }  // namespace
 
 bool ensureGlContext() {
+    return ensureGlContext([](const char* title) { glutCreateWindow(title); });
+}
+
+bool ensureGlContext(void (*createWindow)(const char* title)) {
     static PrivateDisplay display;
-    static const bool ready = [] {
+    static const bool ready = [createWindow] {
         if (!display.server.ready()) {
             return false;
         }
@@ -39,7 +43,7 @@ bool ensureGlContext() {
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
         glutInitWindowSize(64, 64);
-        glutCreateWindow(name);
+        createWindow(name);
         display.windowOpen = true;
         return true;
     }();

@@ -6,3 +6,9 @@
 // from every test; server and window are made once and kept until exit.
 // Returns false when no server can be started.
 bool ensureGlContext();
+
+// The same, with `createWindow(title)` making the window and its context in
+// place of a plain glutCreateWindow (after glutInit, the display mode and the
+// size are set): for a context of another version or profile. The first call
+// in a process decides which context it gets.
+bool ensureGlContext(void (*createWindow)(const char* title));
