@@ -27,7 +27,8 @@ GLint stateInteger(GLenum parameter) {
 // Mesa and freeglut keep allocations to the end of the process and are
 // unloaded before the leak check, so its reports would all be theirs, and
 // not to be suppressed by name. The reader's own target checks for leaks.
-extern "C" const char* __asan_default_options() {
+// (The sanitizer runtime looks this hook up by its reserved name.)
+extern "C" const char* __asan_default_options() {  // NOLINT(bugprone-reserved-identifier)
     return "detect_leaks=0";
 }
 
