@@ -10,6 +10,8 @@ float lastMouseY = 0.0f;
 float orbitAngleX = 0.0f;
 float orbitAngleY = 0.0f;
 float viewDistance = kStartViewDistance;
+// Nothing is on screen yet, so the first frame is due.
+bool sceneChanged = true;
 
 void onMouseButton(int button, int state, int x, int y) {
     lastMouseX = static_cast<float>(x);
@@ -36,11 +38,19 @@ void onMouseMotion(int x, int y) {
         lastMouseY = fy;
         orbitAngleY += dx * kDegreesPerPixel;
         orbitAngleX += dy * kDegreesPerPixel;
+        // A report at the pointer's last position turns nothing.
+        if (dx != 0.0f || dy != 0.0f) {
+            sceneChanged = true;
+        }
     }
     if (rightButtonHeld) {
         // After a left-button step lastMouseY is already fy, so both buttons only turn.
         const float d = fy - lastMouseY;
         lastMouseY = fy;
         viewDistance = viewDistance - d * kDistancePerPixel;
+        // Moving only sideways with the right button changes nothing.
+        if (d != 0.0f) {
+            sceneChanged = true;
+        }
     }
 }

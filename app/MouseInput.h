@@ -12,6 +12,11 @@ extern float orbitAngleX;   // degrees every sphere is turned about X
 extern float orbitAngleY;   // degrees every sphere is turned about Y
 extern float viewDistance;  // how far the row stands in front of the eye
 
+// Something visible changed since the last frame. onMouseMotion sets it when a
+// drag step turned or moved the spheres; a viewer that draws only what changed
+// sets it for its other changes too, and clears it when it draws.
+extern bool sceneChanged;
+
 // freeglut callbacks. Neither requests a redraw: the frame timer shows the change.
 void onMouseButton(int button, int state, int x, int y);
 void onMouseMotion(int x, int y);

@@ -16,6 +16,8 @@ int windowWidth = kStartWindowWidth;
 int windowHeight = kStartWindowHeight;
 int renderMode = 0;
 std::uint32_t earthTexture = 0;
+std::uint64_t timerTicks = 0;
+std::uint64_t framesDrawn = 0;
 
 // Built before main runs, faceted first; destroyed in the reverse order.
 Sphere facetedSphere(1.0f, 36, 18, false, 2);
@@ -99,6 +101,7 @@ void resetViewerState() {
     orbitAngleY = 0.0f;
     viewDistance = kStartViewDistance;
     renderMode = 0;
+    sceneChanged = true;
 }
 
 int runViewer(int argc, char** argv) {
@@ -133,7 +136,11 @@ int runViewer(int argc, char** argv) {
     return 0;
 }
 
+// Called for the timer's redraws and, by freeglut itself, whenever the window
+// must be repainted (exposed, first shown).
 void onDisplay() {
+    sceneChanged = false;
+    ++framesDrawn;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     glPushMatrix();
@@ -177,12 +184,18 @@ void onDisplay() {
 
 void onTimer(int value) {
     glutTimerFunc(static_cast<unsigned int>(value), onTimer, value);
-    glutPostRedisplay();
+    ++timerTicks;
+    // An unchanged picture is not drawn again: on a software renderer that
+    // frame is most of an idle viewer's CPU.
+    if (sceneChanged) {
+        glutPostRedisplay();
+    }
 }
 
 void onReshape(int width, int height) {
     windowWidth = width;
     windowHeight = height;
+    sceneChanged = true;
 
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -203,9 +216,11 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == ' ') {
         facetedSphere.reverseNormals();
         smoothSphere.reverseNormals();
+        sceneChanged = true;
         return;
     }
     if (key == 'd' || key == 'D') {
         stepRenderMode();
+        sceneChanged = true;
     }
 }

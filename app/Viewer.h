@@ -13,12 +13,17 @@ extern int windowHeight;            // drawing-area height, pixels
 extern int renderMode;              // 0 filled, 1 lines, 2 points
 extern std::uint32_t earthTexture;  // 0 while the right sphere has no texture
 
+// Frame pacing. The timer draws a frame only when sceneChanged (MouseInput.h)
+// says that something visible changed since the last one.
+extern std::uint64_t timerTicks;   // onTimer calls so far
+extern std::uint64_t framesDrawn;  // onDisplay calls so far, one buffer swap each
+
 // Left: flat-shaded facets. Middle and right: the smooth mesh.
 extern Sphere facetedSphere;
 extern Sphere smoothSphere;
 
-// Puts every state value above and the drag state (the texture excepted) back
-// to its start value.
+// Puts every state value above and the drag state (the texture and the two
+// counts excepted) back to its start value.
 void resetViewerState();
 
 // Everything main does: report, window, callbacks, GL state, light, texture,

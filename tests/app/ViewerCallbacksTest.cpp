@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -466,6 +468,96 @@ TEST_F(GlTest, OverlayTextReadsTheSmoothSpheresFigures) {
     // All five lines, down to the last glyph of the longest, lie inside the window.
     EXPECT_GT(lit, 400) << "the reference drew too little: is the window large enough?";
     EXPECT_TRUE(overlay == expected);
+}
+
+// Runs freeglut's loop until the viewer's timer has ticked `ticks` more times.
+// freeglut draws the redraws that a tick requests within the same loop step.
+bool runTicks(int ticks) {
+    const std::uint64_t target = timerTicks + static_cast<std::uint64_t>(ticks);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (timerTicks < target && std::chrono::steady_clock::now() < deadline) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return timerTicks >= target;
+}
+
+// The frame pacing in freeglut's real loop, with the viewer's display, reshape
+// and timer callbacks on the test window. No other window shares its display,
+// so nothing but the viewer asks for a repaint.
+TEST_F(GlTest, AnUntouchedViewerStopsDrawingAndWhatActsShowsOnTheNextTick) {
+    glutDisplayFunc(onDisplay);
+    glutReshapeFunc(onReshape);
+    glutTimerFunc(33, onTimer, 33);
+
+    // The window's first repaints and the first tick draw the start picture...
+    std::uint64_t frames = framesDrawn;
+    ASSERT_TRUE(runTicks(3));
+    EXPECT_GE(framesDrawn - frames, 1u);
+    // ...and then nothing more is swapped while nothing changes.
+    frames = framesDrawn;
+    ASSERT_TRUE(runTicks(10));
+    EXPECT_EQ(framesDrawn, frames) << "an unchanged picture was drawn again";
+
+    struct Input {
+        const char* what;
+        std::function<void()> act;
+        bool draws;
+    };
+    const Input inputs[] = {
+        {"left press", [] { onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10); }, false},
+        {"left drag", [] { onMouseMotion(15, 10); }, true},
+        {"left drag, down only", [] { onMouseMotion(15, 14); }, true},
+        {"left held still", [] { onMouseMotion(15, 14); }, false},
+        {"several left steps in one tick",
+         [] {
+             onMouseMotion(20, 14);
+             onMouseMotion(25, 20);
+         },
+         true},
+        {"left release", [] { onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 25, 20); }, false},
+        {"move with no button", [] { onMouseMotion(40, 40); }, false},
+        {"right press", [] { onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 40, 40); }, false},
+        {"right drag sideways", [] { onMouseMotion(50, 40); }, false},
+        {"right drag down", [] { onMouseMotion(50, 45); }, true},
+        {"right release", [] { onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 50, 45); }, false},
+        {"middle drag",
+         [] {
+             onMouseButton(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 50, 45);
+             onMouseMotion(70, 65);
+             onMouseButton(GLUT_MIDDLE_BUTTON, GLUT_UP, 70, 65);
+         },
+         false},
+        {"key d", [] { onKeyboard('d', 0, 0); }, true},
+        {"key D", [] { onKeyboard('D', 0, 0); }, true},
+        {"key d, back to filled", [] { onKeyboard('d', 0, 0); }, true},
+        {"space", [] { onKeyboard(' ', 0, 0); }, true},
+        {"space again, in the same tick as d three times",
+         [] {
+             onKeyboard(' ', 0, 0);
+             for (int press = 0; press < 3; ++press) {
+                 onKeyboard('d', 0, 0);
+             }
+         },
+         true},
+        {"an ignored key", [] { onKeyboard('x', 0, 0); }, false},
+        {"reshape", [] { onReshape(64, 64); }, true},
+    };
+    for (const Input& input : inputs) {
+        frames = framesDrawn;
+        input.act();
+        ASSERT_TRUE(runTicks(1)) << input.what;
+        EXPECT_EQ(framesDrawn - frames, input.draws ? 1u : 0u) << input.what << ": next tick";
+        // One frame shows it; later ticks draw nothing more.
+        frames = framesDrawn;
+        ASSERT_TRUE(runTicks(2)) << input.what;
+        EXPECT_EQ(framesDrawn, frames) << input.what << ": later ticks";
+    }
+    EXPECT_EQ(renderMode, 0);
+
+    // The window keeps the timer; leave it nothing to draw for later tests.
+    glutDisplayFunc([] {});
+    glutReshapeFunc(nullptr);
 }
 
 }  // namespace

@@ -391,6 +391,18 @@ TEST_F(ViewerWindowTest, SpaceTurnsBothMeshesInsideOutAndBack) {
         << "a second space did not restore the picture";
 }
 
+// The viewer draws nothing while nothing changes, but a window shown again has
+// lost its picture on this server: the repaint must come all the same.
+TEST_F(ViewerWindowTest, AWindowShownAgainIsRepaintedThoughNothingChanged) {
+    start(false, true);
+    ASSERT_TRUE(session->run({"xdotool", "windowunmap", "--sync", viewer->window()}).finished);
+    ASSERT_TRUE(session->run({"xdotool", "windowmap", "--sync", viewer->window()}).finished);
+    Image frame;
+    EXPECT_TRUE(session->waitForImage(
+        viewer->window(), [&](const Image& shot) { return shot == startFrame; }, &frame))
+        << "the window was not repainted after it was shown again";
+}
+
 TEST_F(ViewerWindowTest, EscapeEndsTheProcessWithStatusZero) {
     start(false, true);
     ASSERT_TRUE(viewer->moveMouse(750, 250));  // keyboard focus follows the pointer here
