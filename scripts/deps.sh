@@ -9,7 +9,7 @@ GROUP[run]="libgl1-mesa-dri"
 GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind"
 # llvm-14 brings llvm-symbolizer, which puts function names in sanitizer reports.
 GROUP[fuzz]="clang libclang-rt-14-dev llvm-14"
-GROUP[bench]="libbenchmark-dev libstb-dev"
+GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev"
 GROUP[check]="clang-format clang-tidy valgrind"
 
 groups=("$@")
