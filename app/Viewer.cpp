@@ -104,6 +104,11 @@ void resetViewerState() {
     sceneChanged = true;
 }
 
+void setUpGlState() {
+    setFixedGlState();
+    setLight();
+}
+
 int runViewer(int argc, char** argv) {
     keepRunningWhenOutputCloses();
     resetViewerState();
@@ -123,8 +128,7 @@ int runViewer(int argc, char** argv) {
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
 
-    setFixedGlState();
-    setLight();
+    setUpGlState();
     std::string textureFailure;
     earthTexture = createTexture(&textureFailure);
     if (earthTexture == 0) {

@@ -26,6 +26,10 @@ extern Sphere smoothSphere;
 // counts excepted) back to its start value.
 void resetViewerState();
 
+// The fixed GL state and light 0 that the viewer sets once its window exists,
+// for a program that draws the viewer's scene in a window of its own.
+void setUpGlState();
+
 // Everything main does: report, window, callbacks, GL state, light, texture,
 // then the freeglut main loop. Returns 0 only if that loop ever returns.
 int runViewer(int argc, char** argv);

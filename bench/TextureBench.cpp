@@ -1,10 +1,13 @@
-// The share of start-up that texture creation takes: building the two
-// spheres, opening the first window with its GL context, and createTexture
-// for the earth image, each timed on its own in one process (run it under an
-// X server).
+// Where the viewer's start-up time goes: building the two spheres, opening the
+// first window with its GL context, createTexture for the earth image, and the
+// first frame of the viewer's scene, each timed on its own in one process (run
+// it under an X server). The first frame compiles the GL driver's shaders,
+// unless the driver's shader cache already holds them.
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "PeerTimes.h"
 #include "Sphere.h"
 #include "Texture.h"
+#include "Viewer.h"
 
 namespace {
 
@@ -83,15 +87,48 @@ BENCHMARK(BM_BuildSpheres)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTexture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The process's first window also loads and starts the GL driver, which a
-// real start-up pays once and the repeated benchmark above never sees.
-void timeFirstWindow() {
+double secondsTaken(const std::function<void()>& step) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const int window = glutCreateWindow("first");
-    glFinish();
+    step();
     const std::chrono::duration<double> elapsed = Clock::now() - start;
-    peerTimes()["first window"] = elapsed.count();
+    return elapsed.count();
+}
+
+// The process's first window also loads and starts the GL driver, and its
+// first frame compiles the driver's shaders: a real start-up pays both once,
+// and the repeated benchmarks above never see them. The frame is the viewer's
+// own, drawn as it starts: its GL state, the earth texture, the reshape, then
+// onDisplay; glFinish waits for the drawing to end.
+void timeFirstWindowAndFrame() {
+    int window = 0;
+    peerTimes()["first window"] = secondsTaken([&] {
+        window = glutCreateWindow("first");
+        glFinish();
+    });
+    setUpGlState();
+    std::ostringstream report;
+    earthTexture = createTexture(earthImagePath().c_str(), report);
+    std::streambuf* const standardOutput = std::cout.rdbuf(report.rdbuf());
+    onReshape(kWindowWidth, kWindowHeight);  // its window-size report goes nowhere
+    std::cout.rdbuf(standardOutput);
+    const auto drawFrame = [] {
+        onDisplay();
+        glFinish();
+    };
+    peerTimes()["first frame"] = secondsTaken(drawFrame);
+    // The second frame starts from the state that the first one left, which
+    // can still need shaders of its own.
+    peerTimes()["second frame"] = secondsTaken(drawFrame);
+    constexpr int kLaterFrames = 10;
+    const double laterFrames = secondsTaken([&] {
+        for (int frame = 0; frame < kLaterFrames; ++frame) {
+            drawFrame();
+        }
+    });
+    peerTimes()["later frame"] = laterFrames / kLaterFrames;
+    glDeleteTextures(1, &earthTexture);
+    earthTexture = 0;
     glutDestroyWindow(window);
     glutMainLoopEvent();
 }
@@ -100,7 +137,8 @@ void printSummary(const std::string& imageNote) {
     const double spheres = peerTime("spheres");
     const double firstWindow = peerTime("first window");
     const double texture = peerTime("texture");
-    const double total = spheres + firstWindow + texture;
+    const double firstFrame = peerTime("first frame");
+    const double total = spheres + firstWindow + texture + firstFrame;
     std::printf("\n== summary: start-up (mean ms), image %s\n", imageNote.c_str());
     std::printf("%-16s %10s %10s\n", "step", "ms", "share");
     const auto row = [total](const char* name, double seconds) {
@@ -110,8 +148,11 @@ void printSummary(const std::string& imageNote) {
     row("two spheres", spheres);
     row("first window", firstWindow);
     row("createTexture", texture);
+    row("first frame", firstFrame);
     std::printf("%-16s %10.2f\n", "total", total * 1e3);
     std::printf("(a later window of the same kind: %.2f ms)\n", peerTime("window") * 1e3);
+    std::printf("(the second frame: %.2f ms; later frames: %.2f ms each)\n",
+                peerTime("second frame") * 1e3, peerTime("later frame") * 1e3);
 }
 
 }  // namespace
@@ -142,7 +183,7 @@ int main(int argc, char** argv) {
         }
         imageNote = "generated 2048x1024 24-bit (no data/earth2048.bmp)";
     }
-    timeFirstWindow();
+    timeFirstWindowAndFrame();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printSummary(imageNote);

@@ -29,5 +29,13 @@ run() {
 run bmp "$out/bench/bench_bmp" "$@"
 run bmp-warm-heap "$out/bench/bench_bmp" --warm_heap "$@"
 run sphere "$out/bench/bench_sphere" "$@"
-run texture xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
+# The first frame compiles Mesa's shaders unless its shader cache holds them:
+# one run with an empty cache, then one with the cache that the first filled.
+shader_cache=$(mktemp -d)
+for cache in empty filled; do
+    echo "(start-up, the shader cache $cache at first)"
+    run texture-$cache-cache env MESA_SHADER_CACHE_DIR="$shader_cache" \
+        xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
+done
+rm -rf "$shader_cache"
 exit "$status"
