@@ -58,22 +58,57 @@ void sizeLists(const MeshSizes& sizes, std::vector<float>& vertexCoords,
     edgeIndices.resize(sizes.edgeIndices);
 }
 
-// Cosine and sine of every sector angle, j = 0 to sectorCount. They are the
-// same on every ring, so a mesh takes one of each per sector, not per vertex.
-struct SectorTurns {
-    std::vector<float> cos;
-    std::vector<float> sin;
+struct Point {
+    float x, y, z;
+};
+using Normal = Point;
+
+// Grid point (i, j) of a sphere, Z up, is made of what ring i and sector j
+// have in common with every other point on them: the ring's distance from the
+// axis, height and t; the sector's cosine, sine and s. So a mesh takes one
+// cosine and sine per ring and per sector, not one per vertex.
+struct GridTables {
+    std::vector<float> ringRadius;  // cos(stack angle) * radius: distance from the axis
+    std::vector<float> ringZ;       // sin(stack angle) * radius
+    std::vector<float> ringT;       // i / stackCount
+    std::vector<float> sectorCos;
+    std::vector<float> sectorSin;
+    std::vector<float> sectorS;  // j / sectorCount
+
+    Point position(int i, int j) const {
+        return {sectorCos[j] * ringRadius[i], sectorSin[j] * ringRadius[i], ringZ[i]};
+    }
 };
 
-SectorTurns sectorTurns(int sectorCount, float sectorStep) {
-    SectorTurns turns{std::vector<float>(static_cast<std::size_t>(sectorCount) + 1),
-                      std::vector<float>(static_cast<std::size_t>(sectorCount) + 1)};
+GridTables gridTables(float radius, int sectorCount, int stackCount) {
+    const float pi = std::acos(-1.0f);
+    const float stackStep = pi / static_cast<float>(stackCount);
+    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
+    const float halfAngle = pi * 0.5f;
+
+    GridTables grid;
+    const std::size_t rings = static_cast<std::size_t>(stackCount) + 1;
+    const std::size_t sectors = static_cast<std::size_t>(sectorCount) + 1;
+    grid.ringRadius.resize(rings);
+    grid.ringZ.resize(rings);
+    grid.ringT.resize(rings);
+    grid.sectorCos.resize(sectors);
+    grid.sectorSin.resize(sectors);
+    grid.sectorS.resize(sectors);
+    for (int i = 0; i <= stackCount; ++i) {
+        // From the angle of ring i each time, so that rounding does not pile up.
+        const float stackAngle = halfAngle - static_cast<float>(i) * stackStep;
+        grid.ringRadius[i] = std::cos(stackAngle) * radius;
+        grid.ringZ[i] = std::sin(stackAngle) * radius;
+        grid.ringT[i] = static_cast<float>(i) / static_cast<float>(stackCount);
+    }
     for (int j = 0; j <= sectorCount; ++j) {
         const float sectorAngle = static_cast<float>(j) * sectorStep;
-        turns.cos[j] = std::cos(sectorAngle);
-        turns.sin[j] = std::sin(sectorAngle);
+        grid.sectorCos[j] = std::cos(sectorAngle);
+        grid.sectorSin[j] = std::sin(sectorAngle);
+        grid.sectorS[j] = static_cast<float>(j) / static_cast<float>(sectorCount);
     }
-    return turns;
+    return grid;
 }
 
 // Index lists are written front to back through a pointer that moves past
@@ -91,18 +126,14 @@ void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
     at += 2;
 }
 
-struct Normal {
-    float x, y, z;
-};
-
 // Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
-Normal unitNormal(const float* p, const float* q, const float* r) {
-    const float ex1 = q[0] - p[0];
-    const float ey1 = q[1] - p[1];
-    const float ez1 = q[2] - p[2];
-    const float ex2 = r[0] - p[0];
-    const float ey2 = r[1] - p[1];
-    const float ez2 = r[2] - p[2];
+Normal unitNormal(Point p, Point q, Point r) {
+    const float ex1 = q.x - p.x;
+    const float ey1 = q.y - p.y;
+    const float ez1 = q.z - p.z;
+    const float ex2 = r.x - p.x;
+    const float ey2 = r.y - p.y;
+    const float ez2 = r.z - p.z;
 
     const float nx = ey1 * ez2 - ez1 * ey2;
     const float ny = ez1 * ex2 - ex1 * ez2;
@@ -134,8 +165,6 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
 }
 
 void Sphere::generateSmooth() {
-    const float pi = std::acos(-1.0f);
-
     clearMesh();
     // Without a sector or a stack there is no surface, only divisions by zero.
     if (sectorCount <= 0 || stackCount <= 0) {
@@ -145,31 +174,21 @@ void Sphere::generateSmooth() {
     sizeLists(smoothSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
               triangleIndices, edgeIndices);
 
-    const float stackStep = pi / static_cast<float>(stackCount);
-    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
+    const GridTables grid = gridTables(radius, sectorCount, stackCount);
     const float inverseRadius = 1.0f / radius;
-    const float halfAngle = pi * 0.5f;
-
-    const SectorTurns sector = sectorTurns(sectorCount, sectorStep);
     const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
     for (int i = 0; i <= stackCount; ++i) {
-        // From the angle of ring i each time, so that rounding does not pile up.
-        const float stackAngle = halfAngle - static_cast<float>(i) * stackStep;
-        const float xy = std::cos(stackAngle) * radius;
-        const float z = std::sin(stackAngle) * radius;
-        const float t = static_cast<float>(i) / static_cast<float>(stackCount);
         for (int j = 0; j <= sectorCount; ++j) {
             const std::size_t k = static_cast<std::size_t>(i) * ringSize + j;  // vertex (i, j)
-            const float x = sector.cos[j] * xy;
-            const float y = sector.sin[j] * xy;
-            vertexCoords[3 * k] = x;
-            vertexCoords[3 * k + 1] = y;
-            vertexCoords[3 * k + 2] = z;
-            normalCoords[3 * k] = x * inverseRadius;
-            normalCoords[3 * k + 1] = y * inverseRadius;
-            normalCoords[3 * k + 2] = z * inverseRadius;
-            texCoords[2 * k] = static_cast<float>(j) / static_cast<float>(sectorCount);
-            texCoords[2 * k + 1] = t;
+            const Point p = grid.position(i, j);
+            vertexCoords[3 * k] = p.x;
+            vertexCoords[3 * k + 1] = p.y;
+            vertexCoords[3 * k + 2] = p.z;
+            normalCoords[3 * k] = p.x * inverseRadius;
+            normalCoords[3 * k + 1] = p.y * inverseRadius;
+            normalCoords[3 * k + 2] = p.z * inverseRadius;
+            texCoords[2 * k] = grid.sectorS[j];
+            texCoords[2 * k + 1] = grid.ringT[i];
         }
     }
 
@@ -200,60 +219,42 @@ void Sphere::generateSmooth() {
 }
 
 void Sphere::generateFaceted() {
-    const float pi = std::acos(-1.0f);
-
     if (sectorCount <= 0 || stackCount <= 0) {
         clearMesh();
         packVertices();
         return;
     }
-
-    // Grid points of the sphere, five floats each: x, y, z, s, t.
-    const std::size_t pointsPerRow = static_cast<std::size_t>(sectorCount) + 1;
-    std::vector<float> grid(5 * pointsPerRow * (static_cast<std::size_t>(stackCount) + 1));
-
-    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
-    const float stackStep = pi / static_cast<float>(stackCount);
-    const SectorTurns sector = sectorTurns(sectorCount, sectorStep);
-    for (int i = 0; i <= stackCount; ++i) {
-        const float stackAngle = pi * 0.5f - static_cast<float>(i) * stackStep;
-        const float xy = std::cos(stackAngle) * radius;
-        const float z = std::sin(stackAngle) * radius;
-        for (int j = 0; j <= sectorCount; ++j) {
-            float* point = &grid[5 * (static_cast<std::size_t>(i) * pointsPerRow + j)];
-            point[0] = sector.cos[j] * xy;
-            point[1] = sector.sin[j] * xy;
-            point[2] = z;
-            point[3] = static_cast<float>(j) / static_cast<float>(sectorCount);
-            point[4] = static_cast<float>(i) / static_cast<float>(stackCount);
-        }
-    }
-
+    const GridTables grid = gridTables(radius, sectorCount, stackCount);
     clearMesh();
     sizeLists(facetedSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
               triangleIndices, edgeIndices);
 
-    // Vertex k: a copy of a grid point's position and s, t with the face's normal.
-    auto setVertex = [this, &grid](std::uint32_t k, std::size_t point, const Normal& normal) {
-        const float* p = &grid[5 * point];
+    // A corner of a face: grid point (i, j).
+    struct Corner {
+        int i, j;
+    };
+    // Vertex k: a copy of a corner's position and s, t with the face's normal.
+    auto setVertex = [this, &grid](std::uint32_t k, Corner c, const Normal& normal) {
+        const Point p = grid.position(c.i, c.j);
         float* position = &vertexCoords[3 * std::size_t{k}];
         float* n = &normalCoords[3 * std::size_t{k}];
         float* st = &texCoords[2 * std::size_t{k}];
-        position[0] = p[0];
-        position[1] = p[1];
-        position[2] = p[2];
+        position[0] = p.x;
+        position[1] = p.y;
+        position[2] = p.z;
         n[0] = normal.x;
         n[1] = normal.y;
         n[2] = normal.z;
-        st[0] = p[3];
-        st[1] = p[4];
+        st[0] = grid.sectorS[c.j];
+        st[1] = grid.ringT[c.i];
     };
     std::uint32_t* triangle = triangleIndices.data();
     std::uint32_t* edge = edgeIndices.data();
-    // Vertices k to k + 2: copies of grid points a, b, c with the normal of
-    // that triangle, which is also appended. Returns the normal.
-    auto putTriangleFace = [&](std::uint32_t k, std::size_t a, std::size_t b, std::size_t c) {
-        const Normal normal = unitNormal(&grid[5 * a], &grid[5 * b], &grid[5 * c]);
+    // Vertices k to k + 2: copies of corners a, b, c with the normal of that
+    // triangle, which is also appended. Returns the normal.
+    auto putTriangleFace = [&](std::uint32_t k, Corner a, Corner b, Corner c) {
+        const Normal normal =
+            unitNormal(grid.position(a.i, a.j), grid.position(b.i, b.j), grid.position(c.i, c.j));
         setVertex(k, a, normal);
         setVertex(k + 1, b, normal);
         setVertex(k + 2, c, normal);
@@ -265,10 +266,10 @@ void Sphere::generateFaceted() {
     for (int i = 0; i < stackCount; ++i) {
         for (int j = 0; j < sectorCount; ++j) {
             // p1, p3 on the upper ring of the stack, p2, p4 below them.
-            const std::size_t p1 = static_cast<std::size_t>(i) * pointsPerRow + j;
-            const std::size_t p2 = p1 + pointsPerRow;
-            const std::size_t p3 = p1 + 1;
-            const std::size_t p4 = p2 + 1;
+            const Corner p1{i, j};
+            const Corner p2{i + 1, j};
+            const Corner p3{i, j + 1};
+            const Corner p4{i + 1, j + 1};
 
             // The first stack's upper ring is the pole: a triangle with only
             // its meridian segment. Checked before the last stack so that a
@@ -302,10 +303,7 @@ void Sphere::generateFaceted() {
 
 std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, float y2, float z2,
                                       float x3, float y3, float z3) {
-    const float p[3] = {x1, y1, z1};
-    const float q[3] = {x2, y2, z2};
-    const float r[3] = {x3, y3, z3};
-    const Normal normal = unitNormal(p, q, r);
+    const Normal normal = unitNormal({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3});
     return {normal.x, normal.y, normal.z};
 }
 
