@@ -127,7 +127,7 @@ void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
 }
 
 // Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
-Normal unitNormal(Point p, Point q, Point r) {
+Normal unitNormal(const Point& p, const Point& q, const Point& r) {
     const float ex1 = q.x - p.x;
     const float ey1 = q.y - p.y;
     const float ez1 = q.z - p.z;
