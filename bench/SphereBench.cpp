@@ -1,6 +1,7 @@
 // Mesh generation: constructing a Sphere (which generates its whole mesh)
 // beside the least any generator must do: write the same number of floats
-// and indices into fresh arrays of their final sizes.
+// and indices into fresh arrays of the final sizes, one array per list.
+// bench/threejs/compare.mjs runs this program in rounds beside three.js.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,21 +27,24 @@ std::string meshLabel(bool smooth, int sectors, int stacks) {
 
 // Element counts of every list a generated mesh ends with.
 struct MeshSizes {
-    std::size_t floats = 0;   // positions, normals, texture coordinates, packed list
-    std::size_t indices = 0;  // triangles and wire segments
+    std::size_t floatLists[4] = {};  // positions, normals, texture coordinates, packed list
+    std::size_t indexLists[2] = {};  // triangles and wire segments
     std::uint32_t vertices = 0;
 };
 
 MeshSizes sizesOf(const Sphere& sphere) {
     MeshSizes sizes;
-    sizes.floats = sphere.getVertexCoords().size() + sphere.getNormalCoords().size() +
-                   sphere.getTexCoords().size() + sphere.getPackedVertices().size();
-    sizes.indices = sphere.getTriangleIndices().size() + sphere.getEdgeIndices().size();
+    sizes.floatLists[0] = sphere.getVertexCoords().size();
+    sizes.floatLists[1] = sphere.getNormalCoords().size();
+    sizes.floatLists[2] = sphere.getTexCoords().size();
+    sizes.floatLists[3] = sphere.getPackedVertices().size();
+    sizes.indexLists[0] = sphere.getTriangleIndices().size();
+    sizes.indexLists[1] = sphere.getEdgeIndices().size();
     sizes.vertices = sphere.getVertexCount();
     return sizes;
 }
 
-void writeFloats(std::size_t count) {
+std::unique_ptr<float[]> writeFloats(std::size_t count) {
     std::unique_ptr<float[]> values(new float[count]);
     // A 32-bit counter converts to float in vector registers; a size_t would not.
     const auto last = static_cast<std::int32_t>(count);
@@ -48,16 +52,30 @@ void writeFloats(std::size_t count) {
         values[i] = static_cast<float>(i) * 0.5f;
     }
     benchmark::DoNotOptimize(values.get());
-    benchmark::ClobberMemory();
+    return values;
 }
 
-void writeIndices(std::size_t count) {
+std::unique_ptr<std::uint32_t[]> writeIndices(std::size_t count) {
     std::unique_ptr<std::uint32_t[]> values(new std::uint32_t[count]);
     const auto last = static_cast<std::uint32_t>(count);
     for (std::uint32_t i = 0; i < last; ++i) {
         values[i] = i;
     }
     benchmark::DoNotOptimize(values.get());
+    return values;
+}
+
+// One fresh array per list, all alive together as in a mesh, so that the
+// allocator hands out, reuses and returns memory as it does for the mesh.
+void writeMeshVolume(const MeshSizes& sizes) {
+    std::unique_ptr<float[]> floats[4];
+    std::unique_ptr<std::uint32_t[]> indices[2];
+    for (int list = 0; list < 4; ++list) {
+        floats[list] = writeFloats(sizes.floatLists[list]);
+    }
+    for (int list = 0; list < 2; ++list) {
+        indices[list] = writeIndices(sizes.indexLists[list]);
+    }
     benchmark::ClobberMemory();
 }
 
@@ -83,11 +101,7 @@ void BM_MeshFloor(benchmark::State& state) {
     const std::string label = meshLabel(smooth, sectors, stacks);
     // The sizes come from a real mesh, so the floor always matches the generator.
     const MeshSizes sizes = sizesOf(Sphere(kRadius, sectors, stacks, smooth, kUpAxisY));
-    // One array per list, as the mesh has: four of floats, two of indices.
-    const double mean = timeIterations(state, "floor " + label, [&] {
-        writeFloats(sizes.floats);
-        writeIndices(sizes.indices);
-    });
+    const double mean = timeIterations(state, "floor " + label, [&] { writeMeshVolume(sizes); });
     reportCounters(state, label, sizes.vertices, mean);
 }
 
@@ -105,18 +119,23 @@ void BM_ConstructSphere(benchmark::State& state) {
     reportCounters(state, label, vertices, mean);
 }
 
-void meshSizes(benchmark::internal::Benchmark* benchmark) {
+// Each mesh's floor runs just before its construction, so that the two see
+// the same machine and construction can state its ratio to the floor.
+void registerBenchmarks() {
     for (int smooth : {1, 0}) {
-        benchmark->Args({36, 18, smooth});
-        benchmark->Args({512, 256, smooth});
-        benchmark->Args({2048, 1024, smooth});
+        for (int sectors : {36, 512, 2048}) {
+            auto add = [&](const char* name, void (*run)(benchmark::State&)) {
+                benchmark::RegisterBenchmark(name, run)
+                    ->Args({sectors, sectors / 2, smooth})
+                    ->ArgNames({"sectors", "stacks", "smooth"})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            };
+            add("BM_MeshFloor", BM_MeshFloor);
+            add("BM_ConstructSphere", BM_ConstructSphere);
+        }
     }
-    benchmark->ArgNames({"sectors", "stacks", "smooth"});
 }
-
-// Floor first, so that construction can state its ratio to it.
-BENCHMARK(BM_MeshFloor)->Apply(meshSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConstructSphere)->Apply(meshSizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void printSummary() {
     std::printf("\n== summary: Sphere construction (ns per vertex)\n");
@@ -133,12 +152,13 @@ void printSummary() {
                         construct * perVertex, floor > 0.0 ? construct / floor : 0.0);
         }
     }
-    std::printf("target: smooth 2048x1024 at most 3.5 x_floor\n");
+    std::printf("target: smooth and faceted 2048x1024 at most 1.3 x_floor\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -45,6 +45,109 @@ void releaseStorage(std::vector<T>& list) {
     std::vector<T>().swap(list);
 }
 
+// Gives every mesh list its final size at once, so that the generators write
+// each value straight into its place.
+void sizeLists(const MeshSizes& sizes, std::vector<float>& vertexCoords,
+               std::vector<float>& normalCoords, std::vector<float>& texCoords,
+               std::vector<std::uint32_t>& triangleIndices,
+               std::vector<std::uint32_t>& edgeIndices) {
+    vertexCoords.resize(3 * sizes.vertices);
+    normalCoords.resize(3 * sizes.vertices);
+    texCoords.resize(2 * sizes.vertices);
+    triangleIndices.resize(sizes.triangleIndices);
+    edgeIndices.resize(sizes.edgeIndices);
+}
+
+struct Point {
+    float x, y, z;
+};
+using Normal = Point;
+
+// Grid point (i, j) of a sphere, Z up, is made of what ring i and sector j
+// have in common with every other point on them: the ring's distance from the
+// axis, height and t; the sector's cosine, sine and s. So a mesh takes one
+// cosine and sine per ring and per sector, not one per vertex.
+struct GridTables {
+    std::vector<float> ringRadius;  // cos(stack angle) * radius: distance from the axis
+    std::vector<float> ringZ;       // sin(stack angle) * radius
+    std::vector<float> ringT;       // i / stackCount
+    std::vector<float> sectorCos;
+    std::vector<float> sectorSin;
+    std::vector<float> sectorS;  // j / sectorCount
+
+    Point position(int i, int j) const {
+        return {sectorCos[j] * ringRadius[i], sectorSin[j] * ringRadius[i], ringZ[i]};
+    }
+};
+
+GridTables gridTables(float radius, int sectorCount, int stackCount) {
+    const float pi = std::acos(-1.0f);
+    const float stackStep = pi / static_cast<float>(stackCount);
+    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
+    const float halfAngle = pi * 0.5f;
+
+    GridTables grid;
+    const std::size_t rings = static_cast<std::size_t>(stackCount) + 1;
+    const std::size_t sectors = static_cast<std::size_t>(sectorCount) + 1;
+    grid.ringRadius.resize(rings);
+    grid.ringZ.resize(rings);
+    grid.ringT.resize(rings);
+    grid.sectorCos.resize(sectors);
+    grid.sectorSin.resize(sectors);
+    grid.sectorS.resize(sectors);
+    for (int i = 0; i <= stackCount; ++i) {
+        // From the angle of ring i each time, so that rounding does not pile up.
+        const float stackAngle = halfAngle - static_cast<float>(i) * stackStep;
+        grid.ringRadius[i] = std::cos(stackAngle) * radius;
+        grid.ringZ[i] = std::sin(stackAngle) * radius;
+        grid.ringT[i] = static_cast<float>(i) / static_cast<float>(stackCount);
+    }
+    for (int j = 0; j <= sectorCount; ++j) {
+        const float sectorAngle = static_cast<float>(j) * sectorStep;
+        grid.sectorCos[j] = std::cos(sectorAngle);
+        grid.sectorSin[j] = std::sin(sectorAngle);
+        grid.sectorS[j] = static_cast<float>(j) / static_cast<float>(sectorCount);
+    }
+    return grid;
+}
+
+// Index lists are written front to back through a pointer that moves past
+// what it writes.
+void putTriangle(std::uint32_t*& at, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    at[0] = a;
+    at[1] = b;
+    at[2] = c;
+    at += 3;
+}
+
+void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
+    at[0] = a;
+    at[1] = b;
+    at += 2;
+}
+
+// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
+Normal unitNormal(const Point& p, const Point& q, const Point& r) {
+    const float ex1 = q.x - p.x;
+    const float ey1 = q.y - p.y;
+    const float ez1 = q.z - p.z;
+    const float ex2 = r.x - p.x;
+    const float ey2 = r.y - p.y;
+    const float ez2 = r.z - p.z;
+
+    const float nx = ey1 * ez2 - ez1 * ey2;
+    const float ny = ez1 * ex2 - ex1 * ez2;
+    const float nz = ex1 * ey2 - ey1 * ex2;
+
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    // Written so that a NaN length also leaves the zero normal.
+    if (length > 0.000001f) {
+        const float lengthInv = 1.0f / length;
+        return {nx * lengthInv, ny * lengthInv, nz * lengthInv};
+    }
+    return {0.0f, 0.0f, 0.0f};
+}
+
 }  // namespace
 
 Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis)
@@ -62,62 +165,49 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
 }
 
 void Sphere::generateSmooth() {
-    const float pi = std::acos(-1.0f);
-
     clearMesh();
     // Without a sector or a stack there is no surface, only divisions by zero.
     if (sectorCount <= 0 || stackCount <= 0) {
         packVertices();
         return;
     }
+    sizeLists(smoothSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
+              triangleIndices, edgeIndices);
 
-    const MeshSizes sizes = smoothSizes(sectorCount, stackCount);
-    vertexCoords.reserve(3 * sizes.vertices);
-    normalCoords.reserve(3 * sizes.vertices);
-    texCoords.reserve(2 * sizes.vertices);
-    triangleIndices.reserve(sizes.triangleIndices);
-    edgeIndices.reserve(sizes.edgeIndices);
-
-    const float stackStep = pi / static_cast<float>(stackCount);
-    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
+    const GridTables grid = gridTables(radius, sectorCount, stackCount);
     const float inverseRadius = 1.0f / radius;
-    const float halfAngle = pi * 0.5f;
-
+    const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
     for (int i = 0; i <= stackCount; ++i) {
-        // From the angle of ring i each time, so that rounding does not pile up.
-        const float stackAngle = halfAngle - static_cast<float>(i) * stackStep;
-        const float xy = std::cos(stackAngle) * radius;
-        const float z = std::sin(stackAngle) * radius;
         for (int j = 0; j <= sectorCount; ++j) {
-            const float sectorAngle = static_cast<float>(j) * sectorStep;
-            const float x = std::cos(sectorAngle) * xy;
-            const float y = std::sin(sectorAngle) * xy;
-            vertexCoords.push_back(x);
-            vertexCoords.push_back(y);
-            vertexCoords.push_back(z);
-            normalCoords.push_back(x * inverseRadius);
-            normalCoords.push_back(y * inverseRadius);
-            normalCoords.push_back(z * inverseRadius);
-            texCoords.push_back(static_cast<float>(j) / static_cast<float>(sectorCount));
-            texCoords.push_back(static_cast<float>(i) / static_cast<float>(stackCount));
+            const std::size_t k = static_cast<std::size_t>(i) * ringSize + j;  // vertex (i, j)
+            const Point p = grid.position(i, j);
+            vertexCoords[3 * k] = p.x;
+            vertexCoords[3 * k + 1] = p.y;
+            vertexCoords[3 * k + 2] = p.z;
+            normalCoords[3 * k] = p.x * inverseRadius;
+            normalCoords[3 * k + 1] = p.y * inverseRadius;
+            normalCoords[3 * k + 2] = p.z * inverseRadius;
+            texCoords[2 * k] = grid.sectorS[j];
+            texCoords[2 * k + 1] = grid.ringT[i];
         }
     }
 
-    const std::uint32_t ringSize = static_cast<std::uint32_t>(sectorCount) + 1;
+    std::uint32_t* triangle = triangleIndices.data();
+    std::uint32_t* edge = edgeIndices.data();
     for (int i = 0; i < stackCount; ++i) {
-        std::uint32_t k1 = static_cast<std::uint32_t>(i) * ringSize;  // ring i
-        std::uint32_t k2 = k1 + ringSize;                             // ring i + 1
+        std::uint32_t k1 = static_cast<std::uint32_t>(i * ringSize);   // ring i
+        std::uint32_t k2 = k1 + static_cast<std::uint32_t>(ringSize);  // ring i + 1
         for (int j = 0; j < sectorCount; ++j, ++k1, ++k2) {
             // The pole stacks keep only the triangle that does not touch the pole ring.
             if (i != 0) {
-                triangleIndices.insert(triangleIndices.end(), {k1, k2, k1 + 1});
+                putTriangle(triangle, k1, k2, k1 + 1);
             }
             if (i != stackCount - 1) {
-                triangleIndices.insert(triangleIndices.end(), {k1 + 1, k2, k2 + 1});
+                putTriangle(triangle, k1 + 1, k2, k2 + 1);
             }
-            edgeIndices.insert(edgeIndices.end(), {k1, k2});
+            putSegment(edge, k1, k2);
             if (i != 0) {
-                edgeIndices.insert(edgeIndices.end(), {k1, k1 + 1});
+                putSegment(edge, k1, k1 + 1);
             }
         }
     }
@@ -129,92 +219,77 @@ void Sphere::generateSmooth() {
 }
 
 void Sphere::generateFaceted() {
-    const float pi = std::acos(-1.0f);
-
     if (sectorCount <= 0 || stackCount <= 0) {
         clearMesh();
         packVertices();
         return;
     }
-
-    // Grid points of the sphere, five floats each: x, y, z, s, t.
-    const std::size_t pointsPerRow = static_cast<std::size_t>(sectorCount) + 1;
-    std::vector<float> grid;
-    grid.reserve(5 * pointsPerRow * (static_cast<std::size_t>(stackCount) + 1));
-
-    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
-    const float stackStep = pi / static_cast<float>(stackCount);
-    for (int i = 0; i <= stackCount; ++i) {
-        const float stackAngle = pi * 0.5f - static_cast<float>(i) * stackStep;
-        const float xy = std::cos(stackAngle) * radius;
-        const float z = std::sin(stackAngle) * radius;
-        for (int j = 0; j <= sectorCount; ++j) {
-            const float sectorAngle = static_cast<float>(j) * sectorStep;
-            grid.insert(grid.end(), {std::cos(sectorAngle) * xy, std::sin(sectorAngle) * xy, z,
-                                     static_cast<float>(j) / static_cast<float>(sectorCount),
-                                     static_cast<float>(i) / static_cast<float>(stackCount)});
-        }
-    }
-
+    const GridTables grid = gridTables(radius, sectorCount, stackCount);
     clearMesh();
-    const MeshSizes sizes = facetedSizes(sectorCount, stackCount);
-    vertexCoords.reserve(3 * sizes.vertices);
-    normalCoords.reserve(3 * sizes.vertices);
-    texCoords.reserve(2 * sizes.vertices);
-    triangleIndices.reserve(sizes.triangleIndices);
-    edgeIndices.reserve(sizes.edgeIndices);
+    sizeLists(facetedSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
+              triangleIndices, edgeIndices);
 
-    auto faceNormalOf = [&grid](std::size_t p, std::size_t q, std::size_t r) {
-        const float* a = &grid[5 * p];
-        const float* b = &grid[5 * q];
-        const float* c = &grid[5 * r];
-        return faceNormal(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+    // A corner of a face: grid point (i, j).
+    struct Corner {
+        int i, j;
     };
-    auto appendVertex = [this, &grid](std::size_t point, const std::vector<float>& normal) {
-        const float* p = &grid[5 * point];
-        vertexCoords.insert(vertexCoords.end(), {p[0], p[1], p[2]});
-        normalCoords.insert(normalCoords.end(), normal.begin(), normal.end());
-        texCoords.insert(texCoords.end(), {p[3], p[4]});
+    // Vertex k: a copy of a corner's position and s, t with the face's normal.
+    auto setVertex = [this, &grid](std::uint32_t k, Corner c, const Normal& normal) {
+        const Point p = grid.position(c.i, c.j);
+        float* position = &vertexCoords[3 * std::size_t{k}];
+        float* n = &normalCoords[3 * std::size_t{k}];
+        float* st = &texCoords[2 * std::size_t{k}];
+        position[0] = p.x;
+        position[1] = p.y;
+        position[2] = p.z;
+        n[0] = normal.x;
+        n[1] = normal.y;
+        n[2] = normal.z;
+        st[0] = grid.sectorS[c.j];
+        st[1] = grid.ringT[c.i];
+    };
+    std::uint32_t* triangle = triangleIndices.data();
+    std::uint32_t* edge = edgeIndices.data();
+    // Vertices k to k + 2: copies of corners a, b, c with the normal of that
+    // triangle, which is also appended. Returns the normal.
+    auto putTriangleFace = [&](std::uint32_t k, Corner a, Corner b, Corner c) {
+        const Normal normal =
+            unitNormal(grid.position(a.i, a.j), grid.position(b.i, b.j), grid.position(c.i, c.j));
+        setVertex(k, a, normal);
+        setVertex(k + 1, b, normal);
+        setVertex(k + 2, c, normal);
+        putTriangle(triangle, k, k + 1, k + 2);
+        return normal;
     };
 
     std::uint32_t k = 0;
     for (int i = 0; i < stackCount; ++i) {
         for (int j = 0; j < sectorCount; ++j) {
             // p1, p3 on the upper ring of the stack, p2, p4 below them.
-            const std::size_t p1 = static_cast<std::size_t>(i) * pointsPerRow + j;
-            const std::size_t p2 = p1 + pointsPerRow;
-            const std::size_t p3 = p1 + 1;
-            const std::size_t p4 = p2 + 1;
+            const Corner p1{i, j};
+            const Corner p2{i + 1, j};
+            const Corner p3{i, j + 1};
+            const Corner p4{i + 1, j + 1};
 
             // The first stack's upper ring is the pole: a triangle with only
             // its meridian segment. Checked before the last stack so that a
             // single stack is shaped like a first one.
             if (i == 0) {
-                const std::vector<float> normal = faceNormalOf(p1, p2, p4);
-                appendVertex(p1, normal);
-                appendVertex(p2, normal);
-                appendVertex(p4, normal);
-                triangleIndices.insert(triangleIndices.end(), {k, k + 1, k + 2});
-                edgeIndices.insert(edgeIndices.end(), {k, k + 1});
+                putTriangleFace(k, p1, p2, p4);
+                putSegment(edge, k, k + 1);
                 k += 3;
             } else if (i == stackCount - 1) {
-                const std::vector<float> normal = faceNormalOf(p1, p2, p3);
-                appendVertex(p1, normal);
-                appendVertex(p2, normal);
-                appendVertex(p3, normal);
-                triangleIndices.insert(triangleIndices.end(), {k, k + 1, k + 2});
-                edgeIndices.insert(edgeIndices.end(), {k, k + 1, k, k + 2});
+                putTriangleFace(k, p1, p2, p3);
+                putSegment(edge, k, k + 1);
+                putSegment(edge, k, k + 2);
                 k += 3;
             } else {
                 // The quad is planar: its first triangle's normal serves all four corners.
-                const std::vector<float> normal = faceNormalOf(p1, p2, p3);
-                appendVertex(p1, normal);
-                appendVertex(p2, normal);
-                appendVertex(p3, normal);
-                appendVertex(p4, normal);
-                triangleIndices.insert(triangleIndices.end(),
-                                       {k, k + 1, k + 2, k + 2, k + 1, k + 3});
-                edgeIndices.insert(edgeIndices.end(), {k, k + 1, k, k + 2});
+                const Normal normal = putTriangleFace(k, p1, p2, p3);
+                setVertex(k + 3, p4, normal);
+                putTriangle(triangle, k + 2, k + 1, k + 3);
+                putSegment(edge, k, k + 1);
+                putSegment(edge, k, k + 2);
                 k += 4;
             }
         }
@@ -228,28 +303,8 @@ void Sphere::generateFaceted() {
 
 std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, float y2, float z2,
                                       float x3, float y3, float z3) {
-    std::vector<float> normal(3, 0.0f);
-
-    const float ex1 = x2 - x1;
-    const float ey1 = y2 - y1;
-    const float ez1 = z2 - z1;
-    const float ex2 = x3 - x1;
-    const float ey2 = y3 - y1;
-    const float ez2 = z3 - z1;
-
-    const float nx = ey1 * ez2 - ez1 * ey2;
-    const float ny = ez1 * ex2 - ex1 * ez2;
-    const float nz = ex1 * ey2 - ey1 * ex2;
-
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    // Written so that a NaN length also leaves the zero normal.
-    if (length > 0.000001f) {
-        const float lengthInv = 1.0f / length;
-        normal[0] = nx * lengthInv;
-        normal[1] = ny * lengthInv;
-        normal[2] = nz * lengthInv;
-    }
-    return normal;
+    const Normal normal = unitNormal({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3});
+    return {normal.x, normal.y, normal.z};
 }
 
 void Sphere::clearMesh() {
@@ -262,12 +317,18 @@ void Sphere::clearMesh() {
 
 void Sphere::packVertices() {
     releaseStorage(packedVertices);
-    packedVertices.reserve(vertexCoords.size() / 3 * 8);
-    for (std::size_t i = 0, t = 0; i < vertexCoords.size(); i += 3, t += 2) {
-        packedVertices.insert(
-            packedVertices.end(),
-            {vertexCoords[i], vertexCoords[i + 1], vertexCoords[i + 2], normalCoords[i],
-             normalCoords[i + 1], normalCoords[i + 2], texCoords[t], texCoords[t + 1]});
+    const std::size_t vertices = vertexCoords.size() / 3;
+    packedVertices.resize(8 * vertices);
+    for (std::size_t k = 0; k < vertices; ++k) {
+        float* entry = &packedVertices[8 * k];
+        entry[0] = vertexCoords[3 * k];
+        entry[1] = vertexCoords[3 * k + 1];
+        entry[2] = vertexCoords[3 * k + 2];
+        entry[3] = normalCoords[3 * k];
+        entry[4] = normalCoords[3 * k + 1];
+        entry[5] = normalCoords[3 * k + 2];
+        entry[6] = texCoords[2 * k];
+        entry[7] = texCoords[2 * k + 1];
     }
 }
 

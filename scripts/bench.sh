@@ -9,6 +9,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build test bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" --target bench_bmp bench_sphere bench_texture >/dev/null
+# three.js, the peer of sphere construction, at the version bench/threejs pins.
+if [[ ! -d bench/threejs/node_modules/three ]]; then
+    command -v npm >/dev/null || scripts/deps.sh npm
+    npm ci --prefix bench/threejs --no-audit --no-fund >/dev/null
+fi
 
 out=build-bench
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -28,7 +33,8 @@ run() {
 
 run bmp "$out/bench/bench_bmp" "$@"
 run bmp-warm-heap "$out/bench/bench_bmp" --warm_heap "$@"
-run sphere "$out/bench/bench_sphere" "$@"
+# Rounds of bench_sphere alternating with three.js's SphereGeometry.
+run sphere node --expose-gc bench/threejs/compare.mjs "$out/bench/bench_sphere" "$@"
 # The first frame compiles Mesa's shaders unless its shader cache holds them:
 # one run with an empty cache, then one with the cache that the first filled.
 shader_cache=$(mktemp -d)

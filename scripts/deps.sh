@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, only those that are missing.
-# Usage: scripts/deps.sh GROUP...   groups: build run test fuzz bench check all
+# Usage: scripts/deps.sh GROUP...   groups: build run test fuzz bench npm check all
 set -euo pipefail
 
 declare -A GROUP
@@ -9,7 +9,9 @@ GROUP[run]="libgl1-mesa-dri"
 GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind"
 # llvm-14 brings llvm-symbolizer, which puts function names in sanitizer reports.
 GROUP[fuzz]="clang libclang-rt-14-dev llvm-14"
-GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev"
+GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"
+# Debian's nodejs comes without npm; a nodejs that bundles it conflicts with this one.
+GROUP[npm]="npm"
 GROUP[check]="clang-format clang-tidy valgrind"
 
 groups=("$@")
