@@ -1,15 +1,12 @@
 #include "Bmp.h"
 
-#include <fcntl.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstring>
+
+#include "InputFile.h"
+#include "RedBlue.h"
 
 namespace {
 
@@ -42,41 +39,6 @@ constexpr const char* kBadHeight = "The image height is out of range.";
 constexpr const char* kImageTooLarge = "The image is too large.";
 constexpr const char* kOffsetOutside = "The pixel data offset lies outside the file.";
 constexpr const char* kDataShort = "The pixel data is shorter than the image.";
-
-// Closes the file on every way out of load.
-struct FileHandle {
-    int descriptor = -1;
-    explicit FileHandle(int fd) : descriptor(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-    }
-};
-
-// Reads up to `count` bytes at `offset`, fewer only at the end of the file.
-// Returns the number read, or -1 on a read error.
-std::int64_t readAt(int descriptor, std::uint8_t* destination, std::size_t count,
-                    std::int64_t offset) {
-    std::size_t total = 0;
-    while (total < count) {
-        const ssize_t got = ::pread(descriptor, destination + total, count - total,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(total);
-}
 
 std::uint32_t readU32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -148,142 +110,166 @@ std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::ui
     return out;
 }
 
-// Sixteen bytes handled as one value.
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-
-// Where x86 has one instruction for a byte shuffle (SSSE3's pshufb), the
-// shuffle below is built once for it and once for older processors, and the
-// loader picks the version this processor runs; without that instruction
-// every x86 build would spell the shuffle out byte by byte.
-#if defined(__x86_64__) || defined(__i386__)
-#define UVSPHERE_SHUFFLE_VERSIONS __attribute__((target_clones("ssse3", "default")))
-#else
-#define UVSPHERE_SHUFFLE_VERSIONS
-#endif
-
-// B,G,R to R,G,B over `length` bytes of 24-bit pixels. A byte loop of stride
-// 3 is not vectorised and costs more than reading the file, so each step
-// turns five whole pixels round with one shuffle of a 16-byte load. Its 16th
-// byte is written unchanged and rewritten by the next step, which starts on
-// it; the pixels too near the end for a full load go byte by byte.
-UVSPHERE_SHUFFLE_VERSIONS
-void exchangeRedBlue24(const std::uint8_t* source, std::uint8_t* destination, std::size_t length) {
-    constexpr std::size_t kStep = 15;
-    std::size_t at = 0;
-    for (; at + sizeof(Bytes16) <= length; at += kStep) {
-        Bytes16 stored;
-        std::memcpy(&stored, source + at, sizeof stored);
-        const Bytes16 turned = __builtin_shufflevector(stored, stored, 2, 1, 0, 5, 4, 3, 8, 7, 6,
-                                                       11, 10, 9, 14, 13, 12, 15);
-        std::memcpy(destination + at, &turned, sizeof turned);
-    }
-    for (; at + 3 <= length; at += 3) {
-        destination[at] = source[at + 2];
-        destination[at + 1] = source[at + 1];
-        destination[at + 2] = source[at];
-    }
-}
-
-// Copies one run of pixels, turning B,G,R(,A) into R,G,B(,A) for 24 and 32
-// bits and copying every other depth unchanged.
-void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t length,
-               std::int32_t bitCount) {
+// Writes one run of stored pixels to `rgb`, with B,G,R(,A) turned into
+// R,G,B(,A) for 24 and 32 bits and unchanged for every other depth, and,
+// unless `copy` is null, to `copy` as they are.
+void placePixels(const std::uint8_t* source, std::uint8_t* rgb, std::uint8_t* copy,
+                 std::size_t length, std::int32_t bitCount) {
     if (length == 0) {
         return;
     }
     if (bitCount == 24) {
-        exchangeRedBlue24(source, destination, length);
-    } else if (bitCount == 32) {
+        exchangeRedBlue24(source, rgb, copy, length);
+        return;
+    }
+    if (copy != nullptr) {
+        std::memcpy(copy, source, length);
+    }
+    if (bitCount == 32) {
         const std::size_t count = length / 4;
         for (std::size_t p = 0; p < count; ++p) {
-            destination[4 * p] = source[4 * p + 2];
-            destination[4 * p + 1] = source[4 * p + 1];
-            destination[4 * p + 2] = source[4 * p];
-            destination[4 * p + 3] = source[4 * p + 3];
+            rgb[4 * p] = source[4 * p + 2];
+            rgb[4 * p + 1] = source[4 * p + 1];
+            rgb[4 * p + 2] = source[4 * p];
+            rgb[4 * p + 3] = source[4 * p + 3];
         }
     } else {
-        std::memcpy(destination, source, length);
+        std::memcpy(rgb, source, length);
     }
 }
 
-// Rows are read this many bytes at a time, so that a block is still in
-// cache when its pixels are exchanged.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+// Rows are read this many bytes at a time, into a block that stays in cache
+// while its rows are put in their places.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 17;
 
-struct RowLayout {
-    std::size_t rows;
-    std::size_t length;  // bytes of pixels in a row
-    std::size_t stride;  // bytes from one stored row to the next
+// The pixel data as the header describes it, every size checked against the
+// file before anything is allocated.
+struct PixelLayout {
+    std::int64_t offset = 0;      // of the first stored byte
+    std::size_t storedBytes = 0;  // from there to the end of the file
+    std::uint32_t compression = 0;
+    std::int32_t width = 0;
+    std::int32_t bitCount = 0;
+    std::size_t rows = 0;
+    std::size_t rowLength = 0;   // bytes of pixels in a stored row
+    std::size_t rowStride = 0;   // bytes from one stored row to the next
+    std::size_t imageSize = 0;   // bytes of packed pixels (dataSize)
+    std::size_t pixelsSize = 0;  // of `pixels`: the stored data or, in RLE8, the image
+    bool bottomUp = false;
 };
 
-// Reads `count` bytes at `offset` into the pieces `pieces` points to, which
-// the read leaves pointing past what it filled. Returns false on a read error
-// or where the file ends first.
-bool readScattered(int descriptor, iovec* pieces, int pieceCount, std::size_t count,
-                   std::int64_t offset) {
-    while (count > 0) {
-        const ssize_t got = ::preadv(descriptor, pieces, pieceCount, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) {
-            continue;
+bool readExactly(const InputFile& file, std::uint8_t* destination, std::size_t count,
+                 std::int64_t offset) {
+    return file.readAt(destination, count, offset) == static_cast<std::int64_t>(count);
+}
+
+void zeroFrom(Bytes& buffer, std::size_t from) {
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(from), buffer.end(), std::uint8_t{0});
+}
+
+// Rows of whole bytes per pixel go straight from the file to their packed,
+// top-down places, so there is no compaction or flip pass: a block of stored
+// rows is read, and while it is still in cache one pass puts each row in its
+// place in `pixels` and, exchanged, in `rgb`. A row wider than a block is read
+// straight into its place. The caller has checked that the file holds every
+// row.
+bool readRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    pixels.resize(layout.pixelsSize);
+    rgb.resize(layout.imageSize);
+    const auto placeOf = [&layout](std::size_t row) {
+        return (layout.bottomUp ? layout.rows - 1 - row : row) * layout.rowLength;
+    };
+    const auto storedAt = [&layout](std::size_t row) {
+        return layout.offset + static_cast<std::int64_t>(row * layout.rowStride);
+    };
+    if (layout.rowStride > kBlockBytes) {
+        for (std::size_t row = 0; row < layout.rows; ++row) {
+            std::uint8_t* const place = pixels.data() + placeOf(row);
+            if (!readExactly(file, place, layout.rowLength, storedAt(row))) {
+                return false;
+            }
+            placePixels(place, rgb.data() + placeOf(row), nullptr, layout.rowLength,
+                        layout.bitCount);
         }
-        if (got <= 0) {
-            return false;
-        }
-        auto done = static_cast<std::size_t>(got);
-        count -= done;
-        offset += got;
-        // Step over the pieces now full; a short read stops inside one.
-        while (pieceCount > 0 && done >= pieces->iov_len) {
-            done -= pieces->iov_len;
-            ++pieces;
-            --pieceCount;
-        }
-        if (pieceCount > 0) {
-            pieces->iov_base = static_cast<std::uint8_t*>(pieces->iov_base) + done;
-            pieces->iov_len -= done;
+    } else {
+        const std::size_t blockRows = std::min(layout.rows, kBlockBytes / layout.rowStride);
+        const std::size_t padding = layout.rowStride - layout.rowLength;
+        Bytes block(blockRows * layout.rowStride);
+        for (std::size_t first = 0; first < layout.rows; first += blockRows) {
+            const std::size_t count = std::min(blockRows, layout.rows - first);
+            // The last row's pad bytes need not be in the file.
+            const bool last = first + count == layout.rows;
+            const std::size_t bytes = count * layout.rowStride - (last ? padding : 0);
+            if (!readExactly(file, block.data(), bytes, storedAt(first))) {
+                return false;
+            }
+            for (std::size_t row = first; row < first + count; ++row) {
+                const std::size_t place = placeOf(row);
+                placePixels(block.data() + (row - first) * layout.rowStride, rgb.data() + place,
+                            pixels.data() + place, layout.rowLength, layout.bitCount);
+            }
         }
     }
+    zeroFrom(pixels, layout.imageSize);  // pad bytes and trailing data mean nothing
     return true;
 }
 
-// Stored rows are read a block at a time straight into their packed,
-// top-down places in `image`: one scattered read per block puts each row in
-// its own place and its pad bytes into a sink, so there is no compaction or
-// flip pass. The block's rows fill one range of the image, whichever way
-// round, and it is still in cache when its red and blue are exchanged into
-// `rgb`. The caller has checked that the file holds every row.
-bool readRows(int descriptor, std::int64_t dataOffset, const RowLayout& layout, bool bottomUp,
-              std::int32_t bitCount, std::uint8_t* image, std::uint8_t* rgb) {
-    constexpr std::size_t kMostPieces = 512;  // well under any system's limit per read
-    std::array<iovec, kMostPieces> pieces{};
-    std::uint8_t padSink[3];
-    const std::size_t padding = layout.stride - layout.length;
-    const std::size_t piecesPerRow = padding > 0 ? 2 : 1;
-    const std::size_t blockRows = std::min({layout.rows, kMostPieces / piecesPerRow,
-                                            std::max<std::size_t>(1, kBlockBytes / layout.stride)});
-    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
-        const std::size_t count = std::min(blockRows, layout.rows - first);
-        std::size_t pieceCount = 0;
-        std::size_t bytes = 0;
-        for (std::size_t row = first; row < first + count; ++row) {
-            const std::size_t place = (bottomUp ? layout.rows - 1 - row : row) * layout.length;
-            pieces[pieceCount++] = {image + place, layout.length};
-            bytes += layout.length;
-            // The last row's pad bytes need not be in the file.
-            if (padding > 0 && row + 1 < layout.rows) {
-                pieces[pieceCount++] = {padSink, padding};
-                bytes += padding;
-            }
-        }
-        if (!readScattered(descriptor, pieces.data(), static_cast<int>(pieceCount), bytes,
-                           dataOffset + static_cast<std::int64_t>(first * layout.stride))) {
+// For the image packed in `pixels` in the file's row order: the rows turned
+// top row first, and `rgb` made from them.
+void orderAndExchange(const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    if (layout.bottomUp) {
+        Bmp::flipRows(pixels.data(), layout.width, static_cast<std::int32_t>(layout.rows),
+                      layout.bitCount / 8);
+    }
+    rgb.resize(layout.imageSize);
+    placePixels(pixels.data(), rgb.data(), nullptr, layout.imageSize, layout.bitCount);
+}
+
+// Depths that are not whole bytes keep the format's own byte arithmetic:
+// rows of L bytes compacted in place, then flipped as rows of whole bytes
+// per pixel, as the format's readers always have.
+bool readOddDepthRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    pixels.resize(layout.pixelsSize);
+    if (!readExactly(file, pixels.data(), layout.pixelsSize, layout.offset)) {
+        return false;
+    }
+    for (std::size_t row = 1; layout.rowStride > layout.rowLength && row < layout.rows; ++row) {
+        std::memmove(pixels.data() + row * layout.rowLength, pixels.data() + row * layout.rowStride,
+                     layout.rowLength);
+    }
+    zeroFrom(pixels, layout.imageSize);
+    orderAndExchange(layout, pixels, rgb);
+    return true;
+}
+
+bool readRle8(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    std::size_t decoded = 0;
+    {
+        Bytes stream(layout.storedBytes);
+        if (!readExactly(file, stream.data(), layout.storedBytes, layout.offset)) {
             return false;
         }
-        const std::size_t lowestRow = bottomUp ? layout.rows - first - count : first;
-        const std::size_t begin = lowestRow * layout.length;
-        copyAsRgb(image + begin, rgb + begin, count * layout.length, bitCount);
+        pixels.resize(layout.imageSize);
+        decoded = decodeRle8(stream.data(), stream.size(), pixels.data(), pixels.size());
     }
+    // Bytes the stream never reached read as black, not as old heap.
+    zeroFrom(pixels, decoded);
+    orderAndExchange(layout, pixels, rgb);
     return true;
+}
+
+// False when the file cannot be read as far as the layout says it goes.
+bool readPixels(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    if (layout.imageSize == 0) {
+        return true;  // no rows to read, however many the header counts
+    }
+    if (layout.compression == kRle8) {
+        return readRle8(file, layout, pixels, rgb);
+    }
+    if (layout.bitCount % 8 == 0) {
+        return readRows(file, layout, pixels, rgb);
+    }
+    return readOddDepthRows(file, layout, pixels, rgb);
 }
 
 }  // namespace
@@ -305,14 +291,14 @@ bool Bmp::load(const char* fileName) {
     };
     empty(kNoError);
 
-    const FileHandle file(fileName == nullptr ? -1 : ::open(fileName, O_RDONLY | O_CLOEXEC));
-    if (file.descriptor < 0) {
+    InputFile file;
+    if (!file.open(fileName)) {
         return fail(kOpenFailed);
     }
 
     // Each field is tested only once the bytes it lives in have been read.
     std::uint8_t header[kHeaderBytes] = {};
-    const std::int64_t headerBytes = readAt(file.descriptor, header, kHeaderBytes, 0);
+    const std::int64_t headerBytes = file.readAt(header, kHeaderBytes, 0);
     if (headerBytes < 0) {
         return fail(kReadFailed);
     }
@@ -350,14 +336,10 @@ bool Bmp::load(const char* fileName) {
         }
     }
 
-    const off_t end = ::lseek(file.descriptor, 0, SEEK_END);
-    if (end < 0) {
-        return fail(kReadFailed);
-    }
-    if (end > kLargest32) {
+    const std::int64_t fileLength = file.length();
+    if (fileLength > kLargest32) {
         return fail(kFileTooLarge);
     }
-    const std::int64_t fileLength = end;
     const std::int64_t dataOffset = readU32(header + 10);
     const std::int32_t storedWidth = readS32(header + 18);
     const std::int32_t storedHeight = readS32(header + 22);
@@ -376,14 +358,14 @@ bool Bmp::load(const char* fileName) {
         return fail(kImageTooLarge);
     }
     const std::int64_t rowLength = rowBits / 8;
-    const std::int64_t rowPadding = (4 - rowLength % 4) % 4;
-    const std::int64_t rowStride = rowLength + rowPadding;
+    const std::int64_t rowStride = rowLength + (4 - rowLength % 4) % 4;
     const std::int64_t imageSize = rows * rowBits / 8;
 
     if (dataOffset > fileLength) {
         return fail(kOffsetOutside);
     }
     const std::int64_t storedBytes = fileLength - dataOffset;
+    std::int64_t pixelsSize = imageSize;
     if (compression != kRle8) {
         // The packed image is read from the first imageSize bytes, which for
         // depths that are not whole bytes can reach past the last row.
@@ -391,57 +373,24 @@ bool Bmp::load(const char* fileName) {
         if (storedBytes < std::max(rowsNeed, imageSize)) {
             return fail(kDataShort);
         }
+        // Everything from the data offset on, as the format's readers always have.
+        pixelsSize = storedBytes;
     }
 
-    const auto storedSize = static_cast<std::size_t>(storedBytes);
-    const auto packedSize = static_cast<std::size_t>(imageSize);
-    const bool bottomUp = storedHeight > 0;
-    const bool wholeBytes = storedBitCount % 8 == 0;
-    if (compression != kRle8 && wholeBytes && packedSize > 0) {
-        pixels.resize(storedSize);
-        pixelsRgb.resize(packedSize);
-        const RowLayout layout{static_cast<std::size_t>(rows), static_cast<std::size_t>(rowLength),
-                               static_cast<std::size_t>(rowStride)};
-        if (!readRows(file.descriptor, dataOffset, layout, bottomUp, storedBitCount, pixels.data(),
-                      pixelsRgb.data())) {
-            return fail(kReadFailed);
-        }
-        // Behind the image: pad bytes and trailing data, which mean nothing.
-        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(packedSize), pixels.end(),
-                  std::uint8_t{0});
-    } else {
-        if (compression == kRle8) {
-            Bytes stream(storedSize);
-            if (readAt(file.descriptor, stream.data(), storedSize, dataOffset) != storedBytes) {
-                return fail(kReadFailed);
-            }
-            pixels.resize(packedSize);
-            const std::size_t decoded =
-                decodeRle8(stream.data(), storedSize, pixels.data(), packedSize);
-            // Bytes the stream never reached read as black, not as old heap.
-            std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(decoded), pixels.end(),
-                      std::uint8_t{0});
-        } else {
-            pixels.resize(storedSize);
-            if (readAt(file.descriptor, pixels.data(), storedSize, dataOffset) != storedBytes) {
-                return fail(kReadFailed);
-            }
-            // Drop the pad bytes: each row moves down to its packed place.
-            for (std::int64_t row = 1; rowPadding > 0 && row < rows; ++row) {
-                std::memmove(pixels.data() + row * rowLength, pixels.data() + row * rowStride,
-                             static_cast<std::size_t>(rowLength));
-            }
-        }
-        pixelsRgb.resize(packedSize);
-        // An image of no bytes has no rows to order, however many the header counts.
-        if (packedSize > 0) {
-            if (bottomUp) {
-                // Depths that are not whole bytes flip rows of whole bytes per
-                // pixel, as the format's readers always have.
-                flipRows(pixels.data(), storedWidth, storedHeight, storedBitCount / 8);
-            }
-            copyAsRgb(pixels.data(), pixelsRgb.data(), packedSize, storedBitCount);
-        }
+    PixelLayout layout;
+    layout.offset = dataOffset;
+    layout.storedBytes = static_cast<std::size_t>(storedBytes);
+    layout.compression = compression;
+    layout.width = storedWidth;
+    layout.bitCount = storedBitCount;
+    layout.rows = static_cast<std::size_t>(rows);
+    layout.rowLength = static_cast<std::size_t>(rowLength);
+    layout.rowStride = static_cast<std::size_t>(rowStride);
+    layout.imageSize = static_cast<std::size_t>(imageSize);
+    layout.pixelsSize = static_cast<std::size_t>(pixelsSize);
+    layout.bottomUp = storedHeight > 0;
+    if (!readPixels(file, layout, pixels, pixelsRgb)) {
+        return fail(kReadFailed);
     }
 
     width = storedWidth;

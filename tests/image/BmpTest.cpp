@@ -8,6 +8,7 @@
 
 #include "Bmp.h"
 #include "BmpBytes.h"
+#include "RedBlue.h"
 #include "ScratchFile.h"
 
 namespace {
@@ -164,6 +165,8 @@ TEST(BmpLoad, ImagesOfManyReadBlocksKeepEveryRowInItsPlace) {
         {"many narrow 8-bit rows, bottom-up", 4, 1100, 8},
         {"many narrow 8-bit rows, top-down", 4, -1100, 8},
         {"many narrow padded 8-bit rows, bottom-up", 5, 1100, 8},
+        {"rows wider than a read block, padded, bottom-up", 90001, 3, 24},
+        {"rows wider than a read block, top-down", 90000, -2, 24},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -497,6 +500,44 @@ TEST(BmpLoad, SecondLoadDiscardsTheFirst) {
     EXPECT_EQ(rgbPixels(image), ByteList{9});
     for (const std::string& path : {good, bad, small}) {
         std::remove(path.c_str());
+    }
+}
+
+TEST(BmpRedBlue, BothExchangesTurnEveryPixelAndWriteNothingPastTheEnd) {
+    // Lengths from no pixel to past several 16-byte steps, from an even and an
+    // odd start, so that every split between whole steps and single pixels is
+    // met; each with and without the unchanged copy.
+    ByteList source(3 * 80 + 1);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    }
+    using Exchange = void (*)(const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::size_t);
+    const std::pair<const char*, Exchange> versions[] = {{"plain", exchangeRedBlue24Plain},
+                                                         {"fastest", exchangeRedBlue24}};
+    constexpr std::uint8_t kUntouched = 0xA5;
+    for (const auto& [name, exchange] : versions) {
+        for (const bool withCopy : {false, true}) {
+            for (std::size_t start = 0; start < 2; ++start) {
+                for (std::size_t pixels = 0; pixels <= 80; ++pixels) {
+                    SCOPED_TRACE(std::string(name) + (withCopy ? " with copy" : "") + ", start " +
+                                 std::to_string(start) + ", " + std::to_string(pixels) + " pixels");
+                    const std::size_t length = 3 * pixels;
+                    ByteList unchanged(source.begin() + start, source.begin() + start + length);
+                    ByteList expected = unchanged;
+                    for (std::size_t at = 0; at < length; at += 3) {
+                        std::swap(expected[at], expected[at + 2]);
+                    }
+                    expected.resize(length + 16, kUntouched);
+                    unchanged.resize(length + 16, kUntouched);
+                    ByteList turned(length + 16, kUntouched);
+                    ByteList copy(length + 16, kUntouched);
+                    exchange(source.data() + start, turned.data(), withCopy ? copy.data() : nullptr,
+                             length);
+                    ASSERT_EQ(turned, expected);
+                    ASSERT_EQ(copy, withCopy ? unchanged : ByteList(length + 16, kUntouched));
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,145 @@
+// The one place that knows how each platform opens and reads a file: the
+// POSIX side (Linux, macOS) and the Win32 side, with the same behaviour.
+// Each side closes, opens and has readOnce: one read of
+// at most `count` bytes at `offset`, which gives the number of bytes read, 0
+// at the end of the file or -1 on an error. readAt, below both, is shared.
+
+#if !defined(_WIN32)
+// Before any system header: 64-bit file offsets on 32-bit POSIX systems too.
+// (The name is the C library's own switch.)
+#define _FILE_OFFSET_BITS 64  // NOLINT(bugprone-reserved-identifier)
+#endif
+
+#include "InputFile.h"
+
+#include <algorithm>
+
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+HANDLE asHandle(std::intptr_t value) {
+    return reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// ReadFile takes a 32-bit count.
+constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+
+std::int64_t readOnce(std::intptr_t handle, std::uint8_t* destination, std::size_t count,
+                      std::int64_t offset) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFU);
+    position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const auto wanted = static_cast<DWORD>(std::min(count, kLargestRead));
+    DWORD got = 0;
+    if (!ReadFile(asHandle(handle), destination, wanted, &got, &position)) {
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return got;
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+    if (asHandle(handle) != INVALID_HANDLE_VALUE) {
+        CloseHandle(asHandle(handle));
+    }
+}
+
+bool InputFile::open(const char* path) {
+    if (path == nullptr || asHandle(handle) != INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file, &length)) {
+        CloseHandle(file);
+        return false;
+    }
+    handle = reinterpret_cast<std::intptr_t>(file);
+    size = length.QuadPart;
+    return true;
+}
+
+#else  // POSIX
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+static_assert(sizeof(off_t) >= 8, "file offsets must be 64-bit");
+
+namespace {
+
+std::int64_t readOnce(std::intptr_t handle, std::uint8_t* destination, std::size_t count,
+                      std::int64_t offset) {
+    for (;;) {
+        const ssize_t got =
+            ::pread(static_cast<int>(handle), destination, count, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+    if (handle >= 0) {
+        ::close(static_cast<int>(handle));
+    }
+}
+
+bool InputFile::open(const char* path) {
+    if (path == nullptr || handle >= 0) {
+        return false;
+    }
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    handle = descriptor;
+    size = status.st_size;
+    return true;
+}
+
+#endif
+
+std::int64_t InputFile::readAt(std::uint8_t* destination, std::size_t count,
+                               std::int64_t offset) const {
+    if (offset < 0) {
+        return -1;
+    }
+    std::size_t total = 0;
+    while (total < count) {
+        const std::int64_t got = readOnce(handle, destination + total, count - total,
+                                          offset + static_cast<std::int64_t>(total));
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(total);
+}

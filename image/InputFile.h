@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A file opened to be read at given offsets, the same way on every platform.
+// Sizes and offsets are 64-bit everywhere. The file is closed with the object.
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // False when the file cannot be opened for reading.
+    bool open(const char* path);
+
+    // The length at the time of opening.
+    std::int64_t length() const { return size; }
+
+    // Reads up to `count` bytes at `offset`, fewer only where the file ends.
+    // Returns the number of bytes read, or -1 on a read error.
+    std::int64_t readAt(std::uint8_t* destination, std::size_t count, std::int64_t offset) const;
+
+private:
+    // The platform's handle as a plain number: a descriptor or a Win32 HANDLE.
+    std::intptr_t handle = -1;
+    std::int64_t size = 0;
+};
