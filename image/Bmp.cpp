@@ -30,6 +30,7 @@ constexpr const char* kBadMagic = "Magic ID is invalid.";
 constexpr const char* kBadBitCount = "Unsupported format.";
 constexpr const char* kBadCompression = "Unsupported compression mode.";
 constexpr const char* kBadMasks = "Unsupported BI_BITFILEDS mode.";
+constexpr const char* kNotRegularFile = "The BMP file is not a regular file.";
 constexpr const char* kReadFailed = "Failed to read the BMP file.";
 constexpr const char* kTooShort = "The file is too short for a BMP header.";
 constexpr const char* kNoMasks = "The file is too short for its bit-field masks.";
@@ -292,8 +293,13 @@ bool Bmp::load(const char* fileName) {
     empty(kNoError);
 
     InputFile file;
-    if (!file.open(fileName)) {
-        return fail(kOpenFailed);
+    switch (file.open(fileName)) {
+        case InputFile::Opened::failed:
+            return fail(kOpenFailed);
+        case InputFile::Opened::notRegular:
+            return fail(kNotRegularFile);
+        case InputFile::Opened::yes:
+            break;
     }
 
     // Each field is tested only once the bytes it lives in have been read.

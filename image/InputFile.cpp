@@ -1,6 +1,6 @@
 // The one place that knows how each platform opens and reads a file: the
 // POSIX side (Linux, macOS) and the Win32 side, with the same behaviour.
-// Each side closes, opens and has readOnce: one read of
+// Each side closes, opens (regular files only) and has readOnce: one read of
 // at most `count` bytes at `offset`, which gives the number of bytes read, 0
 // at the end of the file or -1 on an error. readAt, below both, is shared.
 
@@ -54,23 +54,32 @@ InputFile::~InputFile() {
     }
 }
 
-bool InputFile::open(const char* path) {
+InputFile::Opened InputFile::open(const char* path) {
     if (path == nullptr || asHandle(handle) != INVALID_HANDLE_VALUE) {
-        return false;
+        return Opened::failed;
     }
     const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        // A directory cannot be opened as a file at all: say what it is.
+        const DWORD attributes = GetFileAttributesA(path);
+        const bool directory =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return directory ? Opened::notRegular : Opened::failed;
     }
+    // Pipes and character devices (NUL, CON, COM1) are not disk files.
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular =
+        GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     LARGE_INTEGER length{};
-    if (!GetFileSizeEx(file, &length)) {
+    if (!regular || !GetFileSizeEx(file, &length)) {
         CloseHandle(file);
-        return false;
+        return regular ? Opened::failed : Opened::notRegular;
     }
     handle = reinterpret_cast<std::intptr_t>(file);
     size = length.QuadPart;
-    return true;
+    return Opened::yes;
 }
 
 #else  // POSIX
@@ -104,22 +113,26 @@ InputFile::~InputFile() {
     }
 }
 
-bool InputFile::open(const char* path) {
+InputFile::Opened InputFile::open(const char* path) {
     if (path == nullptr || handle >= 0) {
-        return false;
+        return Opened::failed;
     }
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would wait here for a writer, for ever; a
+    // regular file reads the same either way. O_NOCTTY: a terminal named
+    // here does not become the process's controlling terminal.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return Opened::failed;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
+    const bool known = ::fstat(descriptor, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return false;
+        return known ? Opened::notRegular : Opened::failed;
     }
     handle = descriptor;
     size = status.st_size;
-    return true;
+    return Opened::yes;
 }
 
 #endif

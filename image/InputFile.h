@@ -4,16 +4,19 @@
 #include <cstdint>
 
 // A file opened to be read at given offsets, the same way on every platform.
+// Only regular files are opened: a FIFO, a device or a directory is turned
+// away before a byte of it is read, and opening never waits for a writer.
 // Sizes and offsets are 64-bit everywhere. The file is closed with the object.
 class InputFile {
 public:
+    enum class Opened { yes, failed, notRegular };
+
     InputFile() = default;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // False when the file cannot be opened for reading.
-    bool open(const char* path);
+    Opened open(const char* path);
 
     // The length at the time of opening.
     std::int64_t length() const { return size; }

@@ -2,6 +2,7 @@
 // manager matters), drives it with xdotool and looks at what it draws.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -546,6 +547,33 @@ TEST_F(ViewerWindowTest, ClosedStandardOutputEndsTheReportsNotTheViewer) {
         ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
         EXPECT_EQ(status, 0);
     }
+}
+
+// A FIFO named like the image used to hold the viewer in its start-up for
+// ever, before the first frame, deaf to Escape: now it is refused at once.
+TEST_F(ViewerWindowTest, ImageThatIsAFifoIsRefusedAndTheViewerRunsWithoutIt) {
+    session.emplace(false);
+    ASSERT_TRUE(session->ready()) << "no private X server";
+    ViewerOptions options;
+    options.withTexture = false;
+    options.prepare = [](const std::string& directory) {
+        return ::mkfifo((directory + "/earth2048.bmp").c_str(), 0600) == 0;
+    };
+    viewer.emplace(*session, options);
+    ASSERT_TRUE(viewer->ready()) << "the viewer window did not appear";
+    ASSERT_TRUE(viewer->waitForFirstFrame(&startFrame)) << "nothing drawn";
+    const std::string expected = kSphereReport + windowReport(1500, 500, 1500, 500);
+    EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
+    EXPECT_EQ(viewer->errors(),
+              "sphereviewer: no earth texture: earth2048.bmp in " +
+                  std::filesystem::canonical(viewer->workingDirectory()).string() +
+                  ": The BMP file is not a regular file.\n");
+
+    ASSERT_TRUE(viewer->moveMouse(750, 250));  // keyboard focus follows the pointer here
+    ASSERT_TRUE(viewer->key("Escape"));
+    int status = -1;
+    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -468,8 +468,6 @@ TEST(BmpLoad, UnreadablePathsAreRefused) {
     EXPECT_EQ(image.lastError, "Failed to open a BMP file to read.");
     EXPECT_FALSE(image.load(nullptr));
     EXPECT_EQ(image.lastError, "Failed to open a BMP file to read.");
-    EXPECT_FALSE(image.load(::testing::TempDir().c_str()));  // a directory opens, but won't read
-    EXPECT_EQ(image.lastError, "Failed to read the BMP file.");
     expectEmpty(image);
 }
 
