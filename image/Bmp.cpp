@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "InputFile.h"
 #include "RedBlue.h"
@@ -143,6 +144,10 @@ void placePixels(const std::uint8_t* source, std::uint8_t* rgb, std::uint8_t* co
 // while its rows are put in their places.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 17;
 
+// The longest output of one RLE8 pair: a count byte of 255 and its value.
+// No other code gives more per stream byte.
+constexpr std::int64_t kLongestRun = 255;
+
 // The pixel data as the header describes it, every size checked against the
 // file before anything is allocated.
 struct PixelLayout {
@@ -155,7 +160,7 @@ struct PixelLayout {
     std::size_t rowLength = 0;   // bytes of pixels in a stored row
     std::size_t rowStride = 0;   // bytes from one stored row to the next
     std::size_t imageSize = 0;   // bytes of packed pixels (dataSize)
-    std::size_t pixelsSize = 0;  // of `pixels`: the stored data or, in RLE8, the image
+    std::size_t pixelsSize = 0;  // of `pixels`: the stored rows or, in RLE8, the image
     bool bottomUp = false;
 };
 
@@ -372,15 +377,23 @@ bool Bmp::load(const char* fileName) {
     }
     const std::int64_t storedBytes = fileLength - dataOffset;
     std::int64_t pixelsSize = imageSize;
-    if (compression != kRle8) {
+    if (compression == kRle8) {
+        // No pair gives more than kLongestRun bytes: a header that asks for
+        // more than the whole stream could give is refused here, before
+        // anything is allocated for it.
+        if (imageSize > storedBytes / 2 * kLongestRun) {
+            return fail(kDataShort);
+        }
+    } else {
         // The packed image is read from the first imageSize bytes, which for
         // depths that are not whole bytes can reach past the last row.
         const std::int64_t rowsNeed = rows > 0 ? (rows - 1) * rowStride + rowLength : 0;
         if (storedBytes < std::max(rowsNeed, imageSize)) {
             return fail(kDataShort);
         }
-        // Everything from the data offset on, as the format's readers always have.
-        pixelsSize = storedBytes;
+        // The stored rows with their pad bytes, as far as the file has them;
+        // whatever follows the last row is not read.
+        pixelsSize = std::max(imageSize, std::min(rows * rowStride, storedBytes));
     }
 
     PixelLayout layout;
@@ -395,8 +408,13 @@ bool Bmp::load(const char* fileName) {
     layout.imageSize = static_cast<std::size_t>(imageSize);
     layout.pixelsSize = static_cast<std::size_t>(pixelsSize);
     layout.bottomUp = storedHeight > 0;
-    if (!readPixels(file, layout, pixels, pixelsRgb)) {
-        return fail(kReadFailed);
+    try {
+        if (!readPixels(file, layout, pixels, pixelsRgb)) {
+            return fail(kReadFailed);
+        }
+    } catch (const std::bad_alloc&) {
+        // The sizes fit the file, but this process cannot have the memory.
+        return fail(kImageTooLarge);
     }
 
     width = storedWidth;

@@ -7,8 +7,8 @@
 #include <vector>
 
 // Allocator that leaves new bytes uninitialised: the pixel buffers are
-// overwritten whole by the file read right after they are sized, so zero-
-// filling them first would only cost a pass over a big image.
+// written whole (pixels, then zeros behind them) right after they are sized,
+// so zero-filling them first would only cost a pass over a big image.
 template <typename T>
 struct UninitialisedAllocator : std::allocator<T> {
     template <typename U>
@@ -36,7 +36,8 @@ class Bmp {
 public:
     using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
-    // Read fileName; on failure the record is empty and lastError says why.
+    // Read fileName, which must be a regular file; on failure the record is
+    // empty and lastError says why. Running out of memory is a failure too.
     bool load(const char* fileName);
 
     // Reverse the order of `rows` rows of width * bytesPerPixel bytes, in place.
@@ -47,7 +48,9 @@ public:
     std::int32_t height = 0;  // always the magnitude: top-down files too
     std::int32_t bitCount = 0;
     std::int32_t dataSize = 0;  // bytes of packed pixel data
-    Bytes pixels;               // file byte order; image in the first dataSize bytes
-    Bytes pixelsRgb;            // dataSize bytes; B,G,R(,A) turned into R,G,B(,A)
+    // File byte order, the image in its first dataSize bytes; as long as the
+    // stored rows with their pad bytes (RLE8: the image), zeros behind the image.
+    Bytes pixels;
+    Bytes pixelsRgb;  // dataSize bytes; B,G,R(,A) turned into R,G,B(,A)
     std::string lastError = "No error.";
 };

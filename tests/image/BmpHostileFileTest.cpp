@@ -1,25 +1,58 @@
 // Files that attack the reader through what they are rather than what they
-// hold: things that are not files. POSIX only, for its FIFOs.
+// hold: things that are not files, sizes that only a sparse file can afford,
+// and images that the process has no memory for. POSIX only: FIFOs, sparse
+// files and address-space limits.
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Bmp.h"
+#include "BmpBytes.h"
 #include "ScratchFile.h"
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UVSPHERE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UVSPHERE_ASAN 1
+#endif
+#endif
+
 std::string scratchPath(const std::string& name) {
     return scratchFilePath("bmp_hostile_", name);
+}
+
+// A bitmap file of `length` bytes that begins with `bytes`; the rest is a
+// hole that costs no disk space.
+bool writeSparseFile(const std::string& path, const ByteList& bytes, std::uintmax_t length) {
+    if (!writeFile(path, bytes)) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::resize_file(path, length, error);
+    return !error;
+}
+
+std::size_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 // What became of a load in a child process: "loaded", the refusal message,
@@ -30,8 +63,9 @@ struct ChildLoad {
 };
 
 // Loads `path` in a child process, so that a load that blocks or aborts
-// cannot take the test with it.
-ChildLoad loadInChild(const std::string& path) {
+// cannot take the test with it. With `spareAddressSpace` > 0 the child may
+// grow by only that many bytes of address space.
+ChildLoad loadInChild(const std::string& path, std::size_t spareAddressSpace = 0) {
     int channel[2];
     if (::pipe(channel) != 0) {
         return {false, "no pipe"};
@@ -39,6 +73,13 @@ ChildLoad loadInChild(const std::string& path) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
+        if (spareAddressSpace > 0) {
+            const rlim_t limit = addressSpaceInUse() + spareAddressSpace;
+            const rlimit cap{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &cap) != 0) {
+                ::_exit(3);
+            }
+        }
         // Nothing may leave the child but its report: an exception that got
         // out would run the rest of the tests a second time.
         std::string outcome;
@@ -111,6 +152,70 @@ TEST(BmpHostileFile, OnlyRegularFilesAreReadAndNothingWaits) {
         EXPECT_EQ(load.outcome, "The BMP file is not a regular file.");
     }
     std::remove(fifo.c_str());
+}
+
+TEST(BmpHostileFile, MemoryIsBoundedByTheFileNotByItsHeader) {
+    // An RLE8 header claiming 16383 x 16384 (256 MB) over a two-byte stream,
+    // which can give 255 bytes at most.
+    BmpHeader huge;
+    huge.width = 16383;
+    huge.height = 16384;
+    huge.bitCount = 8;
+    huge.compression = 1;
+    const ByteList rle = makeBmp(huge, {0x00, 0x01});
+    ASSERT_EQ(rle.size(), 56U);
+    const std::string rlePath = scratchPath("rle_claim");
+    ASSERT_TRUE(writeFile(rlePath, rle));
+    Bmp refused;
+    EXPECT_FALSE(refused.load(rlePath.c_str()));
+    EXPECT_EQ(refused.lastError, "The pixel data is shorter than the image.");
+    std::remove(rlePath.c_str());
+
+    // A 1 x 1 image at the start of a 2 GiB file: its buffers hold the one
+    // stored row, and the pad byte behind the pixel stays zero.
+    BmpHeader tiny;
+    tiny.width = 1;
+    tiny.height = 1;
+    const std::string sparsePath = scratchPath("sparse_tail");
+    ASSERT_TRUE(writeSparseFile(sparsePath, makeBmp(tiny, {0x10, 0x20, 0x30, 0xEE}), INT32_MAX));
+    Bmp image;
+    ASSERT_TRUE(image.load(sparsePath.c_str())) << image.lastError;
+    EXPECT_EQ(image.pixels, (Bmp::Bytes{0x10, 0x20, 0x30, 0x00}));
+    EXPECT_EQ(image.pixelsRgb, (Bmp::Bytes{0x30, 0x20, 0x10}));
+    std::remove(sparsePath.c_str());
+}
+
+TEST(BmpHostileFile, OutOfMemoryIsARefusal) {
+#if defined(UVSPHERE_ASAN)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no limit can be set";
+#endif
+    // Headers that pass every check over files that really hold their data
+    // (as holes), for the largest image the format allows (256 MB), which a
+    // child limited to 64 MB more address space cannot have.
+    struct Case {
+        const char* name;
+        std::uint32_t compression;
+        std::uintmax_t storedBytes;
+    };
+    const Case cases[] = {
+        {"uncompressed", 0, std::uintmax_t{16384} * 16384},  // rows of 16383 and a pad byte
+        {"RLE8 over 4 MB of end-of-line escapes", 1, std::uintmax_t{4} << 20},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BmpHeader header;
+        header.width = 16383;
+        header.height = 16384;
+        header.bitCount = 8;
+        header.compression = test.compression;
+        const ByteList headerBytes = makeBmp(header, {});
+        const std::string path = scratchPath("no_memory");
+        ASSERT_TRUE(writeSparseFile(path, headerBytes, headerBytes.size() + test.storedBytes));
+        const ChildLoad load = loadInChild(path, std::size_t{64} << 20);
+        EXPECT_TRUE(load.finished);
+        EXPECT_EQ(load.outcome, "The image is too large.");
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

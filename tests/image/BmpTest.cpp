@@ -71,7 +71,7 @@ TEST(BmpLoad, TwoByTwoBottomUpIsFlippedAndExchanged) {
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.bitCount, 24);
     EXPECT_EQ(image.dataSize, 12);
-    EXPECT_EQ(image.pixels.size(), 16U);  // everything from the data offset on
+    EXPECT_EQ(image.pixels.size(), 16U);  // the stored rows with their pad bytes
     EXPECT_EQ(packedPixels(image), kTwoByTwoPacked);
     EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
 }
@@ -252,10 +252,10 @@ TEST(BmpLoad, RleStreamsDecodeIntoPackedRows) {
          -2,
          {0x02, 0x07, 0x02, 0x09, 0x00, 0x01},
          {0x07, 0x07, 0x09, 0x09}},
+        {"one pair gives the longest run", 255, 1, {0xFF, 0x41}, ByteList(255, 0x41)},
         // Damaged streams stop where they break; what was decoded is kept and
         // the rest of the image is zero.
         {"no end of bitmap", 4, 1, {0x02, 0x41}, {0x41, 0x41, 0x00, 0x00}},
-        {"empty stream", 3, 1, {}, {0x00, 0x00, 0x00}},
         {"odd trailing byte", 3, 1, {0x01, 0x41, 0x05}, {0x41, 0x00, 0x00}},
         {"run past the image", 3, 1, {0x02, 0x41, 0x05, 0x42, 0x02, 0x43}, {0x41, 0x41, 0x42}},
         {"absolute run past the image", 2, 1, {0x00, 0x03, 0x01, 0x02, 0x03, 0x00}, {0x01, 0x02}},
@@ -316,6 +316,7 @@ TEST(BmpLoad, ZeroWidthLoadsWithoutVisitingItsRows) {
 }
 
 TEST(BmpLoad, HeaderSizeFieldsAndTrailingBytesChangeNothing) {
+    // Bytes behind the last stored row are not even read.
     BmpHeader header;
     header.width = 2;
     header.height = 2;
@@ -324,7 +325,7 @@ TEST(BmpLoad, HeaderSizeFieldsAndTrailingBytesChangeNothing) {
         paddedRows({{0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00}, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}});
     stored.insert(stored.end(), {0xAA, 0xBB, 0xCC});
     const Bmp image = loadBytes(makeBmp(header, stored));
-    EXPECT_EQ(image.pixels.size(), 19U);
+    EXPECT_EQ(image.pixels.size(), 16U);
     EXPECT_EQ(packedPixels(image), kTwoByTwoPacked);
     EXPECT_EQ(rgbPixels(image), kTwoByTwoRgb);
 }
@@ -406,6 +407,12 @@ std::vector<Refusal> refusals() {
     BmpHeader bigImage = header24(20000, 20000);
     BmpHeader nineBits = header24(29, 8);  // P = 0, yet dataSize 261 > 8 rows of 32
     nineBits.bitCount = 9;
+    BmpHeader rle8 = header24(256, 1);
+    rle8.bitCount = 8;
+    rle8.compression = 1;
+    BmpHeader rle8Small = header24(3, 1);
+    rle8Small.bitCount = 8;
+    rle8Small.compression = 1;
 
     const ByteList valid = kTwoByTwo;
     return {
@@ -449,6 +456,11 @@ std::vector<Refusal> refusals() {
         {"data offset at the end", withBytes(valid, 10, {70, 0, 0, 0}),
          "The pixel data is shorter than the image."},
         {"odd depth longer than its rows", makeBmp(nineBits, ByteList(std::size_t{8} * 32, 0)),
+         "The pixel data is shorter than the image."},
+        // No RLE8 pair gives more than 255 bytes.
+        {"RLE8 image one byte more than its stream can give", makeBmp(rle8, {0xFF, 0x41, 0x00}),
+         "The pixel data is shorter than the image."},
+        {"RLE8 image without a stream", makeBmp(rle8Small, {}),
          "The pixel data is shorter than the image."},
     };
 }
