@@ -1,12 +1,14 @@
 // Reading a large 24-bit bitmap: Bmp::load beside stb_image and beside the
 // least any reader must do (one read of the file, one copy of its pixels).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -41,7 +43,44 @@ const ImageFile* imageFor(benchmark::State& state) {
     return &found->second;
 }
 
-void reportCounters(benchmark::State& state, const ImageFile& image, double meanSeconds) {
+// The mean time of every run of each benchmark, by its peer key. Google
+// Benchmark first runs a benchmark with growing iteration counts until the
+// time is long enough, then repeats it with the count it settled on; the
+// summary takes the median of the runs at that count, so that one disturbed
+// repetition does not decide it.
+struct TimedRun {
+    benchmark::IterationCount iterations;
+    double seconds;
+};
+
+std::map<std::string, std::vector<TimedRun>>& timedRuns() {
+    static std::map<std::string, std::vector<TimedRun>> runs;
+    return runs;
+}
+
+double medianOfRepetitions(const std::string& key) {
+    const auto found = timedRuns().find(key);
+    if (found == timedRuns().end() || found->second.empty()) {
+        return 0.0;
+    }
+    benchmark::IterationCount settled = 0;
+    for (const TimedRun& run : found->second) {
+        settled = std::max(settled, run.iterations);
+    }
+    std::vector<double> times;
+    for (const TimedRun& run : found->second) {
+        if (run.iterations == settled) {
+            times.push_back(run.seconds);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+void reportCounters(benchmark::State& state, const ImageFile& image, const std::string& key,
+                    double meanSeconds) {
+    timedRuns()[key].push_back({state.iterations(), meanSeconds});
     state.counters["ms"] = meanSeconds * 1e3;
     state.counters["MB/s"] =
         meanSeconds > 0.0 ? static_cast<double>(image.bytes) / meanSeconds / 1e6 : 0.0;
@@ -76,13 +115,13 @@ void BM_ReadFloor(benchmark::State& state) {
         return;
     }
     bool ok = true;
-    const double mean = timeIterations(state, "floor " + image->label(),
-                                       [&] { ok = readAndCopyOnce(*image) && ok; });
+    const std::string key = "floor " + image->label();
+    const double mean = timeIterations(state, key, [&] { ok = readAndCopyOnce(*image) && ok; });
     if (!ok) {
         state.SkipWithError("could not read the image file");
         return;
     }
-    reportCounters(state, *image, mean);
+    reportCounters(state, *image, key, mean);
 }
 
 void BM_BmpLoad(benchmark::State& state) {
@@ -91,7 +130,8 @@ void BM_BmpLoad(benchmark::State& state) {
         return;
     }
     bool ok = true;
-    const double mean = timeIterations(state, "Bmp::load " + image->label(), [&] {
+    const std::string key = "Bmp::load " + image->label();
+    const double mean = timeIterations(state, key, [&] {
         Bmp bmp;
         ok = bmp.load(image->path.c_str()) && ok;
         benchmark::DoNotOptimize(bmp.pixelsRgb.data());
@@ -100,7 +140,7 @@ void BM_BmpLoad(benchmark::State& state) {
         state.SkipWithError("Bmp::load refused the image file");
         return;
     }
-    reportCounters(state, *image, mean);
+    reportCounters(state, *image, key, mean);
 }
 
 void BM_StbiLoad(benchmark::State& state) {
@@ -109,7 +149,8 @@ void BM_StbiLoad(benchmark::State& state) {
         return;
     }
     bool ok = true;
-    const double mean = timeIterations(state, "stbi_load " + image->label(), [&] {
+    const std::string key = "stbi_load " + image->label();
+    const double mean = timeIterations(state, key, [&] {
         int width = 0;
         int height = 0;
         int channels = 0;
@@ -122,7 +163,7 @@ void BM_StbiLoad(benchmark::State& state) {
         state.SkipWithError("stbi_load refused the image file");
         return;
     }
-    reportCounters(state, *image, mean);
+    reportCounters(state, *image, key, mean);
 }
 
 // Floor first, so that the two readers can state their ratio to it.
@@ -154,20 +195,22 @@ void keepFreedMemory() {
 }
 
 void printSummary(bool warmHeap) {
-    std::printf("\n== summary: 24-bit bottom-up bitmap load (mean ms per file), %s\n",
-                warmHeap ? "warm heap (freed memory kept)" : "default heap");
+    std::printf(
+        "\n== summary: 24-bit bottom-up bitmap load (ms per file, median of the "
+        "repetitions), %s\n",
+        warmHeap ? "warm heap (freed memory kept)" : "default heap");
     std::printf("%-10s %9s %11s %11s %12s %12s\n", "image", "floor", "Bmp::load", "stbi_load",
                 "load/floor", "stbi/load");
     for (const auto& entry : imageFiles()) {
         const std::string label = entry.second.label();
-        const double floor = peerTime("floor " + label);
-        const double load = peerTime("Bmp::load " + label);
-        const double stbi = peerTime("stbi_load " + label);
+        const double floor = medianOfRepetitions("floor " + label);
+        const double load = medianOfRepetitions("Bmp::load " + label);
+        const double stbi = medianOfRepetitions("stbi_load " + label);
         std::printf("%-10s %9.2f %11.2f %11.2f %12.2f %12.2f\n", label.c_str(), floor * 1e3,
                     load * 1e3, stbi * 1e3, floor > 0.0 ? load / floor : 0.0,
                     load > 0.0 ? stbi / load : 0.0);
     }
-    std::printf("targets: load/floor at most 1.25, stbi/load at least 1.5\n");
+    std::printf("targets: load/floor at most 1.0, stbi/load at least 1.5\n");
 }
 
 }  // namespace
