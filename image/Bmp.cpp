@@ -1,6 +1,7 @@
 #include "Bmp.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -112,37 +113,31 @@ std::size_t decodeRle8(const std::uint8_t* input, std::size_t inputSize, std::ui
     return out;
 }
 
-// Writes one run of stored pixels to `rgb`, with B,G,R(,A) turned into
-// R,G,B(,A) for 24 and 32 bits and unchanged for every other depth, and,
-// unless `copy` is null, to `copy` as they are.
-void placePixels(const std::uint8_t* source, std::uint8_t* rgb, std::uint8_t* copy,
-                 std::size_t length, std::int32_t bitCount) {
+// Copies one run of pixels, turning B,G,R(,A) into R,G,B(,A) for 24 and 32
+// bits and copying every other depth unchanged.
+void copyAsRgb(const std::uint8_t* source, std::uint8_t* destination, std::size_t length,
+               std::int32_t bitCount) {
     if (length == 0) {
         return;
     }
     if (bitCount == 24) {
-        exchangeRedBlue24(source, rgb, copy, length);
-        return;
-    }
-    if (copy != nullptr) {
-        std::memcpy(copy, source, length);
-    }
-    if (bitCount == 32) {
+        exchangeRedBlue24(source, destination, length);
+    } else if (bitCount == 32) {
         const std::size_t count = length / 4;
         for (std::size_t p = 0; p < count; ++p) {
-            rgb[4 * p] = source[4 * p + 2];
-            rgb[4 * p + 1] = source[4 * p + 1];
-            rgb[4 * p + 2] = source[4 * p];
-            rgb[4 * p + 3] = source[4 * p + 3];
+            destination[4 * p] = source[4 * p + 2];
+            destination[4 * p + 1] = source[4 * p + 1];
+            destination[4 * p + 2] = source[4 * p];
+            destination[4 * p + 3] = source[4 * p + 3];
         }
     } else {
-        std::memcpy(rgb, source, length);
+        std::memcpy(destination, source, length);
     }
 }
 
-// Rows are read this many bytes at a time, into a block that stays in cache
-// while its rows are put in their places.
-constexpr std::size_t kBlockBytes = std::size_t{1} << 17;
+// Rows are read this many bytes at a time, so that a block is still in
+// cache when its pixels are exchanged.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
 
 // The longest output of one RLE8 pair: a count byte of 255 and its value.
 // No other code gives more per stream byte.
@@ -173,48 +168,43 @@ void zeroFrom(Bytes& buffer, std::size_t from) {
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(from), buffer.end(), std::uint8_t{0});
 }
 
-// Rows of whole bytes per pixel go straight from the file to their packed,
-// top-down places, so there is no compaction or flip pass: a block of stored
-// rows is read, and while it is still in cache one pass puts each row in its
-// place in `pixels` and, exchanged, in `rgb`. A row wider than a block is read
-// straight into its place. The caller has checked that the file holds every
-// row.
+// Rows of whole bytes per pixel are read a block at a time straight into
+// their packed, top-down places: one read per block puts each row in its own
+// place and its pad bytes into a sink, so there is no compaction or flip
+// pass. The block's rows fill one range of the image, whichever way round,
+// and it is still in cache when its red and blue are exchanged into `rgb`.
+// The caller has checked that the file holds every row.
 bool readRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
     pixels.resize(layout.pixelsSize);
     rgb.resize(layout.imageSize);
-    const auto placeOf = [&layout](std::size_t row) {
-        return (layout.bottomUp ? layout.rows - 1 - row : row) * layout.rowLength;
-    };
-    const auto storedAt = [&layout](std::size_t row) {
-        return layout.offset + static_cast<std::int64_t>(row * layout.rowStride);
-    };
-    if (layout.rowStride > kBlockBytes) {
-        for (std::size_t row = 0; row < layout.rows; ++row) {
-            std::uint8_t* const place = pixels.data() + placeOf(row);
-            if (!readExactly(file, place, layout.rowLength, storedAt(row))) {
-                return false;
-            }
-            placePixels(place, rgb.data() + placeOf(row), nullptr, layout.rowLength,
-                        layout.bitCount);
-        }
-    } else {
-        const std::size_t blockRows = std::min(layout.rows, kBlockBytes / layout.rowStride);
-        const std::size_t padding = layout.rowStride - layout.rowLength;
-        Bytes block(blockRows * layout.rowStride);
-        for (std::size_t first = 0; first < layout.rows; first += blockRows) {
-            const std::size_t count = std::min(blockRows, layout.rows - first);
+    std::array<InputFile::Piece, InputFile::kMostPieces> pieces{};
+    std::uint8_t padSink[3];
+    const std::size_t padding = layout.rowStride - layout.rowLength;
+    const std::size_t piecesPerRow = padding > 0 ? 2 : 1;
+    const std::size_t blockRows =
+        std::min({layout.rows, InputFile::kMostPieces / piecesPerRow,
+                  std::max<std::size_t>(1, kBlockBytes / layout.rowStride)});
+    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
+        const std::size_t count = std::min(blockRows, layout.rows - first);
+        std::size_t pieceCount = 0;
+        for (std::size_t row = first; row < first + count; ++row) {
+            const std::size_t place =
+                (layout.bottomUp ? layout.rows - 1 - row : row) * layout.rowLength;
+            pieces[pieceCount++] = {pixels.data() + place, layout.rowLength};
             // The last row's pad bytes need not be in the file.
-            const bool last = first + count == layout.rows;
-            const std::size_t bytes = count * layout.rowStride - (last ? padding : 0);
-            if (!readExactly(file, block.data(), bytes, storedAt(first))) {
-                return false;
-            }
-            for (std::size_t row = first; row < first + count; ++row) {
-                const std::size_t place = placeOf(row);
-                placePixels(block.data() + (row - first) * layout.rowStride, rgb.data() + place,
-                            pixels.data() + place, layout.rowLength, layout.bitCount);
+            if (padding > 0 && row + 1 < layout.rows) {
+                pieces[pieceCount++] = {padSink, padding};
             }
         }
+        const std::int64_t storedAt =
+            layout.offset + static_cast<std::int64_t>(first * layout.rowStride);
+        if (!file.readPieces(pieces.data(), pieceCount, storedAt)) {
+            return false;
+        }
+        const std::size_t lowestRow = layout.bottomUp ? layout.rows - first - count : first;
+        const std::size_t begin = lowestRow * layout.rowLength;
+        copyAsRgb(pixels.data() + begin, rgb.data() + begin, count * layout.rowLength,
+                  layout.bitCount);
     }
     zeroFrom(pixels, layout.imageSize);  // pad bytes and trailing data mean nothing
     return true;
@@ -228,7 +218,7 @@ void orderAndExchange(const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
                       layout.bitCount / 8);
     }
     rgb.resize(layout.imageSize);
-    placePixels(pixels.data(), rgb.data(), nullptr, layout.imageSize, layout.bitCount);
+    copyAsRgb(pixels.data(), rgb.data(), layout.imageSize, layout.bitCount);
 }
 
 // Depths that are not whole bytes keep the format's own byte arithmetic:

@@ -2,7 +2,8 @@
 // POSIX side (Linux, macOS) and the Win32 side, with the same behaviour.
 // Each side closes, opens (regular files only) and has readOnce: one read of
 // at most `count` bytes at `offset`, which gives the number of bytes read, 0
-// at the end of the file or -1 on an error. readAt, below both, is shared.
+// at the end of the file or -1 on an error. readAt, below both, is shared,
+// and so is readPieces but on Linux, which reads scattered pieces at once.
 
 #if !defined(_WIN32)
 // Before any system header: 64-bit file offsets on 32-bit POSIX systems too.
@@ -87,6 +88,11 @@ InputFile::Opened InputFile::open(const char* path) {
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/uio.h>
+
+#include <array>
+#endif
 
 #include <cerrno>
 
@@ -135,7 +141,49 @@ InputFile::Opened InputFile::open(const char* path) {
     return Opened::yes;
 }
 
+#if defined(__linux__)
+
+bool InputFile::readPieces(const Piece* pieces, std::size_t count, std::int64_t offset) const {
+    if (offset < 0 || count > kMostPieces) {
+        return false;
+    }
+    std::array<iovec, kMostPieces> vectors{};
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        vectors[i] = {pieces[i].destination, pieces[i].length};
+        left += pieces[i].length;
+    }
+    iovec* next = vectors.data();
+    int nextCount = static_cast<int>(count);
+    while (left > 0) {
+        const ssize_t got =
+            ::preadv(static_cast<int>(handle), next, nextCount, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        auto done = static_cast<std::size_t>(got);
+        left -= done;
+        offset += got;
+        // Step over the pieces now full; a short read stops inside one.
+        while (nextCount > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --nextCount;
+        }
+        if (nextCount > 0) {
+            next->iov_base = static_cast<std::uint8_t*>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
+    }
+    return true;
+}
+
 #endif
+
+#endif  // POSIX
 
 std::int64_t InputFile::readAt(std::uint8_t* destination, std::size_t count,
                                std::int64_t offset) const {
@@ -156,3 +204,21 @@ std::int64_t InputFile::readAt(std::uint8_t* destination, std::size_t count,
     }
     return static_cast<std::int64_t>(total);
 }
+
+#if !defined(__linux__)
+
+bool InputFile::readPieces(const Piece* pieces, std::size_t count, std::int64_t offset) const {
+    if (count > kMostPieces) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto length = static_cast<std::int64_t>(pieces[i].length);
+        if (readAt(pieces[i].destination, pieces[i].length, offset) != length) {
+            return false;
+        }
+        offset += length;
+    }
+    return true;
+}
+
+#endif

@@ -25,6 +25,18 @@ public:
     // Returns the number of bytes read, or -1 on a read error.
     std::int64_t readAt(std::uint8_t* destination, std::size_t count, std::int64_t offset) const;
 
+    // One stretch of memory for readPieces to fill.
+    struct Piece {
+        std::uint8_t* destination;
+        std::size_t length;
+    };
+    static constexpr std::size_t kMostPieces = 512;
+
+    // Fills at most kMostPieces `pieces` in turn with the file's bytes from
+    // `offset` on: with one scattered read where the system has one (Linux),
+    // one read per piece elsewhere. False unless every piece is filled.
+    bool readPieces(const Piece* pieces, std::size_t count, std::int64_t offset) const;
+
 private:
     // The platform's handle as a plain number: a descriptor or a Win32 HANDLE.
     std::intptr_t handle = -1;

@@ -2,16 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // B,G,R to R,G,B: reads `length` bytes of 24-bit pixels (a multiple of 3)
-// from `source` once and writes them to `turned` with the first and third
-// byte of every pixel exchanged, and, unless `copy` is null, to `copy` as
-// they are. The ranges do not overlap.
-//
-// Two versions of the same exchange, both in every build so that the tests
-// can hold one against the other: the plain loop, and the fastest version
-// this build has (16-byte steps with SSE2 on x86, the plain loop elsewhere).
-void exchangeRedBlue24Plain(const std::uint8_t* source, std::uint8_t* turned, std::uint8_t* copy,
-                            std::size_t length);
-void exchangeRedBlue24(const std::uint8_t* source, std::uint8_t* turned, std::uint8_t* copy,
-                       std::size_t length);
+// from `source` and writes them to `turned`, which does not overlap it, with
+// the first and third byte of every pixel exchanged. This is the fastest
+// version that this build has and this processor runs.
+void exchangeRedBlue24(const std::uint8_t* source, std::uint8_t* turned, std::size_t length);
+
+// Every version of that exchange that this build has and this processor
+// runs, the plain loop first and the fastest last, so that the tests can hold
+// each one against the others.
+struct RedBlueVersion {
+    const char* name;
+    void (*exchange)(const std::uint8_t* source, std::uint8_t* turned, std::size_t length);
+};
+std::vector<RedBlueVersion> redBlueVersions();

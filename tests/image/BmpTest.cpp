@@ -162,6 +162,7 @@ TEST(BmpLoad, ImagesOfManyReadBlocksKeepEveryRowInItsPlace) {
         {"wide 24-bit rows, bottom-up", 4096, 50, 24},
         {"wide 24-bit rows, top-down", 4096, -50, 24},
         {"wide padded 24-bit rows, bottom-up", 4097, 50, 24},
+        {"wide padded 24-bit rows, top-down", 4097, -50, 24},
         {"many narrow 8-bit rows, bottom-up", 4, 1100, 8},
         {"many narrow 8-bit rows, top-down", 4, -1100, 8},
         {"many narrow padded 8-bit rows, bottom-up", 5, 1100, 8},
@@ -513,39 +514,31 @@ TEST(BmpLoad, SecondLoadDiscardsTheFirst) {
     }
 }
 
-TEST(BmpRedBlue, BothExchangesTurnEveryPixelAndWriteNothingPastTheEnd) {
+TEST(BmpRedBlue, EveryExchangeTurnsEveryPixelAndWritesNothingPastTheEnd) {
     // Lengths from no pixel to past several 16-byte steps, from an even and an
-    // odd start, so that every split between whole steps and single pixels is
-    // met; each with and without the unchanged copy.
+    // odd start, so that every split between whole steps and single pixels is met.
     ByteList source(3 * 80 + 1);
     for (std::size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
-    using Exchange = void (*)(const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::size_t);
-    const std::pair<const char*, Exchange> versions[] = {{"plain", exchangeRedBlue24Plain},
-                                                         {"fastest", exchangeRedBlue24}};
+    std::vector<RedBlueVersion> versions = redBlueVersions();
+    ASSERT_EQ(std::string(versions.front().name), "plain");
+    versions.push_back({"chosen", exchangeRedBlue24});
     constexpr std::uint8_t kUntouched = 0xA5;
-    for (const auto& [name, exchange] : versions) {
-        for (const bool withCopy : {false, true}) {
-            for (std::size_t start = 0; start < 2; ++start) {
-                for (std::size_t pixels = 0; pixels <= 80; ++pixels) {
-                    SCOPED_TRACE(std::string(name) + (withCopy ? " with copy" : "") + ", start " +
-                                 std::to_string(start) + ", " + std::to_string(pixels) + " pixels");
-                    const std::size_t length = 3 * pixels;
-                    ByteList unchanged(source.begin() + start, source.begin() + start + length);
-                    ByteList expected = unchanged;
-                    for (std::size_t at = 0; at < length; at += 3) {
-                        std::swap(expected[at], expected[at + 2]);
-                    }
-                    expected.resize(length + 16, kUntouched);
-                    unchanged.resize(length + 16, kUntouched);
-                    ByteList turned(length + 16, kUntouched);
-                    ByteList copy(length + 16, kUntouched);
-                    exchange(source.data() + start, turned.data(), withCopy ? copy.data() : nullptr,
-                             length);
-                    ASSERT_EQ(turned, expected);
-                    ASSERT_EQ(copy, withCopy ? unchanged : ByteList(length + 16, kUntouched));
+    for (const RedBlueVersion& version : versions) {
+        for (std::size_t start = 0; start < 2; ++start) {
+            for (std::size_t pixels = 0; pixels <= 80; ++pixels) {
+                SCOPED_TRACE(std::string(version.name) + ", start " + std::to_string(start) + ", " +
+                             std::to_string(pixels) + " pixels");
+                const std::size_t length = 3 * pixels;
+                ByteList expected(source.begin() + start, source.begin() + start + length);
+                for (std::size_t at = 0; at < length; at += 3) {
+                    std::swap(expected[at], expected[at + 2]);
                 }
+                expected.resize(length + 16, kUntouched);
+                ByteList turned(length + 16, kUntouched);
+                version.exchange(source.data() + start, turned.data(), length);
+                ASSERT_EQ(turned, expected);
             }
         }
     }
