@@ -166,14 +166,15 @@ void BM_StbiLoad(benchmark::State& state) {
     reportCounters(state, *image, key, mean);
 }
 
-// Floor first, so that the two readers can state their ratio to it.
+// Each run's x_floor is its ratio to the floor's latest run (0 while the
+// floor has not run); the summary at the end compares the medians.
 BENCHMARK(BM_ReadFloor)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbiLoad)->Arg(2048)->Arg(8192)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // With --warm_heap, freed buffers stay in the process: no reader pays the
-// kernel for fresh pages. By default glibc hands big freed blocks back, so a
-// reader that keeps two image-sized buffers faults both in on every load.
+// kernel for fresh pages. Without it, every reader pays for them on every
+// load, as the viewer's one load does.
 bool takeWarmHeapFlag(int& argc, char** argv) {
     bool found = false;
     int kept = 1;
@@ -194,11 +195,21 @@ void keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, kLarge);
 }
 
+// Every buffer over 128 KB is mapped afresh and handed back when freed.
+// Left to itself glibc raises that threshold after the first such buffer is
+// freed and then keeps later ones of up to 32 MB in the process, for one
+// reader and not another, depending on the order of the runs and the sizes
+// freed before: a 2048x1024 load then cost 1 ms or 9 ms by luck.
+void mapLargeBuffersAfresh() {
+    constexpr int kGlibcDefault = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kGlibcDefault);
+}
+
 void printSummary(bool warmHeap) {
     std::printf(
         "\n== summary: 24-bit bottom-up bitmap load (ms per file, median of the "
         "repetitions), %s\n",
-        warmHeap ? "warm heap (freed memory kept)" : "default heap");
+        warmHeap ? "warm heap (freed memory kept)" : "fresh memory on every load");
     std::printf("%-10s %9s %11s %11s %12s %12s\n", "image", "floor", "Bmp::load", "stbi_load",
                 "load/floor", "stbi/load");
     for (const auto& entry : imageFiles()) {
@@ -213,15 +224,35 @@ void printSummary(bool warmHeap) {
     std::printf("targets: load/floor at most 1.0, stbi/load at least 1.5\n");
 }
 
+// The repetitions of the three run in a shuffled order unless the command
+// line says otherwise, so that a shared machine that slows down or speeds up
+// during the run weighs on all three alike.
+std::vector<char*> withShuffledRepetitions(int argc, char** argv) {
+    constexpr char kFlag[] = "--benchmark_enable_random_interleaving";
+    static char shuffled[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    for (const char* argument : arguments) {
+        if (std::strncmp(argument, kFlag, sizeof kFlag - 1) == 0) {
+            return arguments;
+        }
+    }
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), shuffled);
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool warmHeap = takeWarmHeapFlag(argc, argv);
     if (warmHeap) {
         keepFreedMemory();
+    } else {
+        mapLargeBuffersAfresh();
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    std::vector<char*> arguments = withShuffledRepetitions(argc, argv);
+    argc = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argc, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(argc, arguments.data())) {
         return 1;
     }
     ScratchFolder scratch;
