@@ -1,10 +1,72 @@
 #include "WindowFrame.h"
 
+#include "GlutHeaders.h"
+
+#if !defined(_WIN32) && !defined(__APPLE__)
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
-#include "GlutHeaders.h"
+namespace {
+
+// What every platform knows: the drawing area as freeglut has it, and no frame.
+WindowSizes clientSizesOnly() {
+    WindowSizes sizes;
+    sizes.clientWidth = glutGet(GLUT_WINDOW_WIDTH);
+    sizes.clientHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    sizes.outerWidth = sizes.clientWidth;
+    sizes.outerHeight = sizes.clientHeight;
+    return sizes;
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+
+namespace {
+
+// The viewer's window is the active one while it has the focus. A window in
+// the background still has its frame, so then the window that freeglut made
+// current for the callback is asked instead.
+HWND viewerWindow() {
+    HWND window = GetActiveWindow();
+    if (window == nullptr) {
+        const HDC drawing = wglGetCurrentDC();
+        if (drawing != nullptr) {
+            window = WindowFromDC(drawing);
+        }
+    }
+    return window;
+}
+
+}  // namespace
+
+WindowSizes queryCurrentWindowSizes() {
+    HWND window = viewerWindow();
+    RECT rect{};
+    if (window == nullptr || GetWindowRect(window, &rect) == 0) {
+        return clientSizesOnly();
+    }
+    WindowSizes sizes;
+    sizes.outerWidth = rect.right - rect.left;
+    sizes.outerHeight = rect.bottom - rect.top;
+    if (GetClientRect(window, &rect) == 0) {
+        return clientSizesOnly();
+    }
+    sizes.clientWidth = rect.right - rect.left;
+    sizes.clientHeight = rect.bottom - rect.top;
+    return sizes;
+}
+
+#elif defined(__APPLE__)
+
+// Apple's GLUT tells nothing of the frame around its window.
+WindowSizes queryCurrentWindowSizes() {
+    return clientSizesOnly();
+}
+
+#else
 
 namespace {
 
@@ -56,10 +118,7 @@ FrameExtents readFrameExtents(Display* display, Window window) {
 }  // namespace
 
 WindowSizes queryCurrentWindowSizes() {
-    WindowSizes sizes;
-    sizes.clientWidth = glutGet(GLUT_WINDOW_WIDTH);
-    sizes.clientHeight = glutGet(GLUT_WINDOW_HEIGHT);
-
+    WindowSizes sizes = clientSizesOnly();
     // freeglut draws straight into its X window, so the current GLX drawable
     // is the viewer window and the current display is freeglut's connection.
     FrameExtents extents;
@@ -69,10 +128,12 @@ WindowSizes queryCurrentWindowSizes() {
         extents = readFrameExtents(display, static_cast<Window>(drawable));
     }
     // Each side is at most 16 bits, so these sums cannot overflow an int.
-    sizes.outerWidth = sizes.clientWidth + static_cast<int>(extents.left + extents.right);
-    sizes.outerHeight = sizes.clientHeight + static_cast<int>(extents.top + extents.bottom);
+    sizes.outerWidth += static_cast<int>(extents.left + extents.right);
+    sizes.outerHeight += static_cast<int>(extents.top + extents.bottom);
     return sizes;
 }
+
+#endif
 
 void printWindowSizeReport(std::ostream& out, int width, int height, const WindowSizes& sizes) {
     out << "window resized: " << width << " x " << height << std::endl;

@@ -4,15 +4,18 @@
 
 // Sizes of the current freeglut window as the window system sees it.
 struct WindowSizes {
-    int outerWidth = 0;  // drawing area plus the frame the window manager draws
+    int outerWidth = 0;  // drawing area plus the frame around it
     int outerHeight = 0;
     int clientWidth = 0;  // drawing area only
     int clientHeight = 0;
 };
 
-// The client size comes from freeglut, the frame from the window manager's
-// _NET_FRAME_EXTENTS. Without a window manager, or when it publishes no
-// usable extents, the outer size equals the client size.
+// On Windows both sizes come from the window itself: the active window, or
+// the one the GL context draws into when none is active. On X11 the client
+// size comes from freeglut and the frame from the window manager's
+// _NET_FRAME_EXTENTS. Where the window system tells no frame (no window
+// manager, no usable extents, or a platform without such a query, as macOS
+// through GLUT), the outer size equals the client size.
 WindowSizes queryCurrentWindowSizes();
 
 // The five-line report written after every reshape.
