@@ -254,6 +254,21 @@ TEST_F(GlTest, ReshapeSetsViewportPerspectiveAndIdentityModelview) {
     }
 }
 
+// The frame around the test window: none on X11, where it has no window
+// manager; on Windows the one that the window's style calls for.
+std::string outerSize(int clientWidth, int clientHeight) {
+#if defined(_WIN32)
+    HWND window = WindowFromDC(wglGetCurrentDC());
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    EXPECT_GT(frame.bottom - frame.top, 0) << "a Windows window with no frame";
+    clientWidth += frame.right - frame.left;
+    clientHeight += frame.bottom - frame.top;
+#endif
+    return std::to_string(clientWidth) + "x" + std::to_string(clientHeight);
+}
+
 TEST_F(GlTest, ReshapeReportsThePassedSizeThenTheWindowsOwnSizes) {
     const int clientWidth = glutGet(GLUT_WINDOW_WIDTH);
     const int clientHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -262,12 +277,11 @@ TEST_F(GlTest, ReshapeReportsThePassedSizeThenTheWindowsOwnSizes) {
         onReshape(777, 333);
         const std::string report = testing::internal::GetCapturedStdout();
         const std::string client = std::to_string(clientWidth) + "x" + std::to_string(clientHeight);
-        // The test window has no window manager around it, so no frame.
         EXPECT_EQ(report,
                   "window resized: 777 x 333\n"
                   "=========================\n"
                   "full window size with border: " +
-                      client +
+                      outerSize(clientWidth, clientHeight) +
                       "\n"
                       "client window size: " +
                       client +

@@ -1,6 +1,7 @@
 # Regenerates the generated parts of docs/ into OUT and fails, naming every
 # stale file, when the checked-in copies in DOCS differ from them.
 # Usage: cmake -DTOOL=<spherediagram> -DDOCS=<docs dir> -DOUT=<scratch dir> -P CheckDocsFresh.cmake
+# A cross-built tool runs under -DEMULATOR=<command> (a list, e.g. Wine's).
 foreach(variable TOOL DOCS OUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "CheckDocsFresh.cmake needs -D${variable}=...")
@@ -17,7 +18,7 @@ if(EXISTS "${DOCS}/how-it-works.md")
   file(COPY "${DOCS}/how-it-works.md" DESTINATION "${OUT}")
 endif()
 
-execute_process(COMMAND "${TOOL}" "${OUT}"
+execute_process(COMMAND ${EMULATOR} "${TOOL}" "${OUT}"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "spherediagram failed (${status}):\n${output}${errors}")

@@ -1,9 +1,44 @@
 #include "GlContext.h"
 
+#include "GlutHeaders.h"
+
+#if !defined(_WIN32) && !defined(__APPLE__)
 #include <string>
 
-#include "GlutHeaders.h"
 #include "XSession.h"
+#endif
+
+namespace {
+
+// The small window whose context the tests draw in.
+void openTestWindow(int argc, char** argv, void (*createWindow)(const char* title)) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(64, 64);
+    createWindow(argv[0]);
+}
+
+char testName[] = "gl-test";
+
+}  // namespace
+
+bool ensureGlContext() {
+    return ensureGlContext([](const char* title) { glutCreateWindow(title); });
+}
+
+#if defined(_WIN32) || defined(__APPLE__)
+
+// Every process there can open a window on the desktop.
+bool ensureGlContext(void (*createWindow)(const char* title)) {
+    static const bool ready = [createWindow] {
+        char* argv[] = {testName, nullptr};
+        openTestWindow(1, argv, createWindow);
+        return true;
+    }();
+    return ready;
+}
+
+#else
 
 namespace {
 
@@ -25,10 +60,6 @@ struct PrivateDisplay {
 
 }  // namespace
 
-bool ensureGlContext() {
-    return ensureGlContext([](const char* title) { glutCreateWindow(title); });
-}
-
 bool ensureGlContext(void (*createWindow)(const char* title)) {
     static PrivateDisplay display;
     static const bool ready = [createWindow] {
@@ -36,16 +67,13 @@ bool ensureGlContext(void (*createWindow)(const char* title)) {
             return false;
         }
         std::string displayName = display.server.environment().at("DISPLAY");
-        char name[] = "gl-test";
         char displayOption[] = "-display";
-        char* argv[] = {name, displayOption, displayName.data(), nullptr};
-        int argc = 3;
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
-        glutInitWindowSize(64, 64);
-        createWindow(name);
+        char* argv[] = {testName, displayOption, displayName.data(), nullptr};
+        openTestWindow(3, argv, createWindow);
         display.windowOpen = true;
         return true;
     }();
     return ready;
 }
+
+#endif
