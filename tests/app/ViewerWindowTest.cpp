@@ -14,6 +14,7 @@
 
 #include "FrameChecks.h"
 #include "SceneGeometry.h"
+#include "ViewerReports.h"
 #include "ViewerRun.h"
 #include "XSession.h"
 
@@ -21,36 +22,8 @@ namespace {
 
 using Pixel = Image::Pixel;
 
-const std::string kSphereReport =
-    "===== Sphere =====\n"
-    "        Radius: 1\n"
-    "  Sector Count: 36\n"
-    "   Stack Count: 18\n"
-    "Smooth Shading: true\n"
-    "       Up Axis: Y\n"
-    "Triangle Count: 1224\n"
-    "   Index Count: 3672\n"
-    "  Vertex Count: 703\n"
-    "  Normal Count: 703\n"
-    "TexCoord Count: 703\n";
-
-// The orientation image written by writeOrientationBmp: 64 x 32 x 3 bytes.
-const std::string kImageReport =
-    "===== Bmp =====\n"
-    "Width: 64 pixels\n"
-    "Height: 32 pixels\n"
-    "Bit Count: 24 bits\n"
-    "Data Size: 6144 bytes\n"
-    "\n";
-
-std::string windowReport(int width, int height, int outerWidth, int outerHeight) {
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    return "window resized: " + std::to_string(width) + " x " + std::to_string(height) + "\n" +
-           "=========================\n" +
-           "full window size with border: " + std::to_string(outerWidth) + "x" +
-           std::to_string(outerHeight) + "\n" + "client window size: " + size + "\n" +
-           "=========================\n";
-}
+// The orientation image written by writeOrientationBmp.
+const std::string kImageReport = imageReport24(64, 32);
 
 const Pixel kWhite{255, 255, 255};
 
@@ -406,25 +379,15 @@ TEST_F(ViewerWindowTest, AWindowShownAgainIsRepaintedThoughNothingChanged) {
 
 TEST_F(ViewerWindowTest, EscapeEndsTheProcessWithStatusZero) {
     start(false, true);
-    ASSERT_TRUE(viewer->moveMouse(750, 250));  // keyboard focus follows the pointer here
-    ASSERT_TRUE(viewer->key("Escape"));
     int status = -1;
-    ASSERT_TRUE(viewer->process().waitForExit(std::chrono::seconds(20), &status));
+    ASSERT_TRUE(viewer->quitWithEscape(&status));
     EXPECT_EQ(status, 0);
 }
 
 TEST_F(ViewerWindowTest, ClosingTheWindowThroughTheWindowManagerEndsWithStatusZero) {
     start(true, true);
-    ASSERT_TRUE(session->run({"xdotool", "windowactivate", "--sync", viewer->window()}).finished);
-    // openbox's Close. Right after a window takes the focus openbox now and
-    // then misses the first press, so a few more are allowed.
     int status = -1;
-    bool exited = false;
-    for (int press = 0; press < 5 && !exited; ++press) {
-        ASSERT_TRUE(viewer->key("alt+F4"));
-        exited = viewer->process().waitForExit(std::chrono::seconds(4), &status);
-    }
-    ASSERT_TRUE(exited);
+    ASSERT_TRUE(viewer->closeThroughWindowManager(&status));
     EXPECT_EQ(status, 0);
 }
 

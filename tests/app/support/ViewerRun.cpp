@@ -182,3 +182,25 @@ bool ViewerRun::waitForFirstFrame(Image* image) const {
         },
         image, std::chrono::seconds(30));
 }
+
+bool ViewerRun::quitWithEscape(int* exitStatus) {
+    return moveMouse(750, 250) && key("Escape") &&
+           viewer.waitForExit(std::chrono::seconds(20), exitStatus);
+}
+
+bool ViewerRun::closeThroughWindowManager(int* exitStatus) {
+    if (!session.run({"xdotool", "windowactivate", "--sync", windowId}).finished) {
+        return false;
+    }
+    // Right after a window takes the focus openbox now and then misses the
+    // first press, so a few more are allowed.
+    for (int press = 0; press < 5; ++press) {
+        if (!key("alt+F4")) {
+            return false;
+        }
+        if (viewer.waitForExit(std::chrono::seconds(4), exitStatus)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -69,6 +69,13 @@ public:
     // A frame that shows the overlay, i.e. the viewer has drawn at least once.
     bool waitForFirstFrame(Image* image) const;
 
+    // The two ways a user ends the viewer. Each returns true, with the exit
+    // status, once the viewer has exited.
+    // Escape, with the pointer over the window so that it has the keyboard.
+    bool quitWithEscape(int* exitStatus);
+    // The window manager's Close (openbox: Alt+F4) on the activated window.
+    bool closeThroughWindowManager(int* exitStatus);
+
 private:
     const XSession& session;
     std::string directory;
