@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, only those that are missing.
-# Usage: scripts/deps.sh GROUP...   groups: build run test fuzz bench npm check all
+# Usage: scripts/deps.sh GROUP...   groups: build run test fuzz bench npm check windows all
 set -euo pipefail
 
 declare -A GROUP
@@ -13,10 +13,12 @@ GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"
 # Debian's nodejs comes without npm; a nodejs that bundles it conflicts with this one.
 GROUP[npm]="npm"
 GROUP[check]="clang-format clang-tidy valgrind"
+# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest.
+GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest"
 
 groups=("$@")
 if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " == *" all "* ]]; then
-    groups=(build run test fuzz bench check)
+    groups=(build run test fuzz bench check windows)
 fi
 
 wanted=()

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs every test (those that need X start
 # private Xvfb servers of their own).
-# Usage: scripts/test.sh [PRESET]   (default: "default"; "asan" for the sanitizer build)
+# Usage: scripts/test.sh [PRESET]   (default: "default"; "asan" for the sanitizer build;
+#                                   "windows" for the Windows leg, scripts/windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset=${1:-default}
+# The Windows build runs under Wine, with steps of its own.
+[[ "$preset" == windows ]] && exec scripts/windows.sh
 scripts/deps.sh build test
 
 jobs=$(nproc)

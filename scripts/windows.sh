@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The Windows leg: cross-builds the viewer and its tests for 64-bit Windows
+# with MinGW-w64 into build-windows/ and runs them under Wine on a private
+# Xvfb display:
+#   - the unit tests, the GL tests and the bitmap conformance test (CTest);
+#   - the real viewer, driven from Linux (build/tests/app/windows_viewer_tests):
+#     its standard output, its first picture against docs/screenshots/viewer.png,
+#     Escape and closing the window;
+#   - the same viewer linked against freeglut's DLL instead of its static
+#     library, found by CMake's own GLUT search: its output and first picture.
+# freeglut (from Debian's source package) and GoogleTest (from
+# /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
+# keeps its setup in build-windows/wine; delete those folders to start afresh.
+#
+# Usage: scripts/windows.sh [--screenshot]
+#   --screenshot  instead of the tests, write docs/screenshots/windows-wine.png:
+#                 the viewer in a Wine desktop, with the frame Windows draws
+#   JOBS=n        build and test with n jobs (default: one per core)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+mode=test
+case "${1:-}" in
+    "") ;;
+    --screenshot) mode=screenshot ;;
+    *) echo "usage: $0 [--screenshot]" >&2; exit 2 ;;
+esac
+
+scripts/deps.sh build test windows
+jobs=${JOBS:-$(nproc)}
+build=$root/build-windows
+deps=$build/deps
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+mkdir -p "$build"
+
+log() { echo "windows.sh: $*"; }
+
+# Wine as Debian installs it (/usr/lib/wine/wine64), or as other systems do.
+wine=$(command -v wine64 || command -v wine || true)
+[[ -z "$wine" && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
+[[ -n "$wine" ]] || { log "no Wine found" >&2; exit 1; }
+wineserver=$(command -v wineserver || true)
+[[ -z "$wineserver" && -x /usr/lib/wine/wineserver64 ]] && wineserver=/usr/lib/wine/wineserver64
+[[ -n "$wineserver" ]] || { log "no wineserver found beside $wine" >&2; exit 1; }
+
+# Builds and installs a CMake project for Windows into $deps. Its output,
+# warnings of code that is not ours included, goes to a log that is shown
+# only when the build fails.
+cross_install() {
+    local source=$1 binary=$2
+    shift 2
+    if ! { cmake -S "$source" -B "$binary" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+               -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
+           cmake --build "$binary" -j "$jobs" &&
+           cmake --install "$binary"; } >"$binary.log" 2>&1; then
+        cat "$binary.log" >&2
+        log "building $source for Windows failed" >&2
+        exit 1
+    fi
+}
+
+# freeglut from Debian's source package, fetched through a deb-src entry that
+# exists only for this step: a sources list and package lists of this build's
+# own, so the system's apt setup is never touched. apt checks the download
+# against the archive's signed index.
+build_freeglut() {
+    log "fetching and cross-building freeglut"
+    local apt_dir=$build/apt sources=$build/freeglut-source
+    rm -rf "$apt_dir" "$sources"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$sources"
+    local suite
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+        "http://deb.debian.org/debian $suite main" >"$apt_dir/sources.list"
+    local apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
+                       -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+    # apt downloads as its own unprivileged user when it runs as root.
+    if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
+        chown -R _apt "$apt_dir" "$sources"
+    fi
+    apt-get "${apt_options[@]}" -q update >/dev/null
+    (cd "$sources" && apt-get "${apt_options[@]}" -q source freeglut >/dev/null)
+    rm -rf "$apt_dir"
+    local source_dir
+    source_dir=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*')
+    cross_install "$source_dir" "$build/freeglut-build" -DFREEGLUT_BUILD_DEMOS=OFF
+    basename "$source_dir" >"$deps/freeglut.built"
+}
+
+build_googletest() {
+    log "cross-building GoogleTest"
+    cross_install /usr/src/googletest "$build/googletest-build" -DBUILD_GMOCK=OFF
+    touch "$deps/googletest.built"
+}
+
+[[ -f "$deps/freeglut.built" ]] || build_freeglut
+[[ -f "$deps/googletest.built" ]] || build_googletest
+
+log "building the viewer and its tests for Windows"
+cmake --preset windows -DWINE_PROGRAM="$wine" | grep -E '^-- freeglut'
+cmake --build --preset windows -j "$jobs"
+
+xvfb_pid=
+cleanup() {
+    WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display of our own, numbered by the server.
+start_display() {
+    local display_file=$build/display display_fd
+    rm -f "$display_file"
+    exec {display_fd}>"$display_file"
+    Xvfb -displayfd "$display_fd" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec {display_fd}>&-
+    for _ in $(seq 1 200); do
+        [[ -s "$display_file" ]] && break
+        sleep 0.05
+    done
+    [[ -s "$display_file" ]] || { log "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$display_file")"
+}
+
+# Wine's settings for every program of the leg; CTest's are the same, from
+# the toolchain file. One Wine server for the whole leg saves starting one
+# for each test.
+start_wine() {
+    export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        log "setting up Wine in $WINEPREFIX"
+        "$wine" wineboot -i >/dev/null 2>&1
+        "$wineserver" -w  # until the setup has finished
+    fi
+    "$wineserver" -p || log "a Wine server for $WINEPREFIX is running already; the tests use it"
+    # The first program also starts Wine's own services; CTest lists each
+    # test program's tests with a short time limit, so that is not left to it.
+    "$wine" cmd /c exit
+}
+
+# The viewer in a Wine desktop just larger than its window: there Wine draws
+# the frame and title bar that Windows would.
+take_screenshot() {
+    local work
+    work=$(mktemp -d)
+    cp "$build/app/sphereviewer.exe" "$root/data/earth2048.bmp" "$work/"
+    (cd "$work" && exec "$wine" explorer /desktop=uvsphere,1528x547 sphereviewer.exe \
+        >"$work/stdout" 2>/dev/null) &
+    local desktop=
+    for _ in $(seq 1 200); do
+        grep -q "window resized" "$work/stdout" 2>/dev/null &&
+            desktop=$(xdotool search --onlyvisible --name 'uvsphere - Wine desktop' | head -n 1) &&
+            [[ -n "$desktop" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$desktop" ]] || { log "the viewer did not start in its Wine desktop" >&2; exit 1; }
+    sleep 0.5  # a few frames, so that the first one is surely on screen
+    import -window "$desktop" -strip -define png:exclude-chunks=date,time \
+        "$root/docs/screenshots/windows-wine.png"
+    "$wineserver" -k
+    rm -rf "$work"
+    log "wrote docs/screenshots/windows-wine.png"
+}
+
+if [[ $mode == screenshot ]]; then
+    start_display
+    start_wine
+    take_screenshot
+    exit 0
+fi
+
+# The same viewer on freeglut's DLL, found by CMake's own GLUT search.
+log "building the viewer on freeglut's DLL"
+dll_build=$build/dll-viewer
+cmake -S . -B "$dll_build" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$deps" -DUVSPHERE_TESTS=OFF -DUVSPHERE_FREEGLUT_STATIC=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_FreeGLUT=ON | grep -E '^-- freeglut'
+cmake --build "$dll_build" -j "$jobs" --target sphereviewer
+imports=$(x86_64-w64-mingw32-objdump -p "$dll_build/app/sphereviewer.exe")
+[[ "$imports" == *"DLL Name: libfreeglut.dll"* ]] ||
+    { log "the DLL build of the viewer does not load libfreeglut.dll" >&2; exit 1; }
+
+# The Linux program that drives the Windows viewer.
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs" --target windows_viewer_tests
+
+start_display
+start_wine
+
+log "unit, GL and conformance tests under Wine"
+report=$build/ctest-junit.xml
+status=0
+ctest --preset windows -j "$jobs" --output-junit "$report" || status=$?
+scripts/skipped-tests.sh "$report" | sed 's/^/windows.sh: /'
+[[ $status -eq 0 ]] || exit "$status"
+
+echo
+log "the real viewer under Wine"
+export UVSPHERE_WINE=$wine
+UVSPHERE_WINDOWS_VIEWER=$build/app/sphereviewer.exe build/tests/app/windows_viewer_tests
+echo
+log "the viewer on freeglut's DLL under Wine"
+UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
+    build/tests/app/windows_viewer_tests --gtest_filter='*StandardOutput*:*FirstFrame*'
+
+echo
+log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
+log "left out on Windows: fuzzing (libFuzzer comes with clang; this build uses MinGW's GCC)"
+log "passed"
