@@ -208,5 +208,6 @@ UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
 
 echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
+log "left out on Windows: spheremodern and its tests (libepoxy is not packaged in Debian for MinGW, so the cross build has no GL loader to link)"
 log "left out on Windows: fuzzing (libFuzzer comes with clang; this build uses MinGW's GCC)"
 log "passed"
