@@ -176,31 +176,32 @@ TEST_F(TextureTest, ImagesAsLargeAsGlTakesBecomeTexturesAndOnePixelMoreIsRefused
 TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
     BmpHeader sixteenBit = imageHeader(2, 2, 16);
     BmpHeader fourBit = imageHeader(2, 2, 4);
-    const std::string tooLarge = " pixels; GL takes textures of at most " +
-                                 std::to_string(stateInteger(GL_MAX_TEXTURE_SIZE)) +
-                                 " pixels a side.";
     const struct {
         const char* name;
         std::string path;
-        std::string reason;  // createTexture's own, for a file that the reader takes
+        bool refusedByReader;
+        std::string reason;  // when empty, whatever the reader's lastError says
     } cases[] = {
-        {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55))),
+        {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55))), false,
          "A texture needs an 8-, 24- or 32-bit image; this one has 16 bits per pixel."},
-        {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0))), ""},
-        {"missing file", scratchFilePath("texture_test_", "missing"), ""},
-        // Mesa aborts on sizes like these, even when only asked whether it could take them.
+        {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0))), true, ""},
+        {"missing file", scratchFilePath("texture_test_", "missing"), true, ""},
+        // Mesa aborts on sizes like these, even when only asked whether it
+        // could take them; their two-byte stream could never fill such an
+        // image, so the reader refuses them before GL sees them.
         {"56-byte RLE8 file claiming 2^25 pixels wide",
-         scratchFile("rle_wide", rleFileClaiming(1 << 25, 1)),
-         "The image is 33554432 x 1" + tooLarge},
+         scratchFile("rle_wide", rleFileClaiming(1 << 25, 1)), true,
+         "The pixel data is shorter than the image."},
         {"56-byte RLE8 file claiming 2^25 pixels high",
-         scratchFile("rle_high", rleFileClaiming(1, 1 << 25)),
-         "The image is 1 x 33554432" + tooLarge},
+         scratchFile("rle_high", rleFileClaiming(1, 1 << 25)), true,
+         "The pixel data is shorter than the image."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The reader's message when it refuses the file, createTexture's own otherwise.
         Bmp probe;
-        const std::string expectedReason = probe.load(c.path.c_str()) ? c.reason : probe.lastError;
+        ASSERT_EQ(probe.load(c.path.c_str()), !c.refusedByReader) << probe.lastError;
+        const std::string expectedReason =
+            c.refusedByReader && c.reason.empty() ? probe.lastError : c.reason;
         GLuint before = 0;
         glGenTextures(1, &before);
 
