@@ -15,6 +15,14 @@ bool setCount(int& count, int wanted, int fewest, int most) {
     return changed;
 }
 
+bool setSectors(MeshSettings& settings, int wanted) {
+    return setCount(settings.sectorCount, wanted, kFewestSectors, kMostSectors);
+}
+
+bool setStacks(MeshSettings& settings, int wanted) {
+    return setCount(settings.stackCount, wanted, kFewestStacks, kMostStacks);
+}
+
 bool setUpAxis(MeshSettings& settings, int axis) {
     const bool changed = settings.upAxis != axis;
     settings.upAxis = axis;
@@ -31,18 +39,14 @@ bool applyMeshKey(unsigned char key, MeshSettings& settings) {
     switch (key) {
         case '+':
         case '=': {
-            const bool sectors = setCount(settings.sectorCount, 2 * settings.sectorCount,
-                                          kFewestSectors, kMostSectors);
-            const bool stacks =
-                setCount(settings.stackCount, 2 * settings.stackCount, kFewestStacks, kMostStacks);
+            const bool sectors = setSectors(settings, 2 * settings.sectorCount);
+            const bool stacks = setStacks(settings, 2 * settings.stackCount);
             return sectors || stacks;
         }
         case '-':
         case '_': {
-            const bool sectors = setCount(settings.sectorCount, settings.sectorCount / 2,
-                                          kFewestSectors, kMostSectors);
-            const bool stacks =
-                setCount(settings.stackCount, settings.stackCount / 2, kFewestStacks, kMostStacks);
+            const bool sectors = setSectors(settings, settings.sectorCount / 2);
+            const bool stacks = setStacks(settings, settings.stackCount / 2);
             return sectors || stacks;
         }
         case 'f':
@@ -66,17 +70,13 @@ bool applyMeshKey(unsigned char key, MeshSettings& settings) {
 bool applyMeshSpecialKey(int key, MeshSettings& settings) {
     switch (key) {
         case GLUT_KEY_RIGHT:
-            return setCount(settings.sectorCount, settings.sectorCount + 1, kFewestSectors,
-                            kMostSectors);
+            return setSectors(settings, settings.sectorCount + 1);
         case GLUT_KEY_LEFT:
-            return setCount(settings.sectorCount, settings.sectorCount - 1, kFewestSectors,
-                            kMostSectors);
+            return setSectors(settings, settings.sectorCount - 1);
         case GLUT_KEY_UP:
-            return setCount(settings.stackCount, settings.stackCount + 1, kFewestStacks,
-                            kMostStacks);
+            return setStacks(settings, settings.stackCount + 1);
         case GLUT_KEY_DOWN:
-            return setCount(settings.stackCount, settings.stackCount - 1, kFewestStacks,
-                            kMostStacks);
+            return setStacks(settings, settings.stackCount - 1);
         default:
             return false;
     }

@@ -157,12 +157,7 @@ TEST(BmpHostileFile, OnlyRegularFilesAreReadAndNothingWaits) {
 TEST(BmpHostileFile, MemoryIsBoundedByTheFileNotByItsHeader) {
     // An RLE8 header claiming 16383 x 16384 (256 MB) over a two-byte stream,
     // which can give 255 bytes at most.
-    BmpHeader huge;
-    huge.width = 16383;
-    huge.height = 16384;
-    huge.bitCount = 8;
-    huge.compression = 1;
-    const ByteList rle = makeBmp(huge, {0x00, 0x01});
+    const ByteList rle = rleFileClaiming(16383, 16384);
     ASSERT_EQ(rle.size(), 56U);
     const std::string rlePath = scratchPath("rle_claim");
     ASSERT_TRUE(writeFile(rlePath, rle));
