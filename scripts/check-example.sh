@@ -24,7 +24,7 @@ fail() { echo "check-example: $*" >&2; exit 1; }
 commands=$work/build/compile_commands.json
 grep -Fq -- "$work/prefix/include/uvsphere" "$commands" ||
     fail "the example is not compiled with the installed headers ($commands)"
-for folder in geometry image platform; do
+for folder in geometry gl image; do
     ! grep -Fq -- "$root/$folder" "$commands" ||
         fail "the example is compiled with this tree's $folder/ ($commands)"
 done
