@@ -27,7 +27,7 @@ configure_and_build --quiet-configure examples/textured-sphere "$work/build" \
 commands=$work/build/compile_commands.json
 grep -Fq -- "$work/prefix/include/uvsphere" "$commands" ||
     die "the example is not compiled with the installed headers ($commands)"
-for folder in geometry image platform; do
+for folder in geometry gl image; do
     ! grep -Fq -- "$root/$folder" "$commands" ||
         die "the example is compiled with this tree's $folder/ ($commands)"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Redraws the mesh pictures and quoted figures in docs/ from real spheres.
+# Redraws the mesh pictures and quoted figures in docs/, and its target graph.
 # Builds the default preset's refresh-docs target, which runs spherediagram
-# over docs/; the docs tests fail when these are out of date.
+# over docs/ and redraws the target graph in docs/architecture.md; the docs
+# tests fail when these are out of date.
 #
 # Usage: scripts/docs-figures.sh
 set -euo pipefail
