@@ -19,6 +19,10 @@ void printImageReport(const Bmp& image, std::ostream& out) {
         << std::endl;
 }
 
+std::string noContextRefusal() {
+    return "There is no current GL context to make a texture in.";
+}
+
 std::string depthRefusal(std::int32_t bitCount) {
     return "A texture needs an 8-, 24- or 32-bit image; this one has " + std::to_string(bitCount) +
            " bits per pixel.";
@@ -35,6 +39,11 @@ std::string roomRefusal(const Bmp& image) {
 }
 
 std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
+    // Without a context every GL call does nothing: the largest side would
+    // read as 0 pixels.
+    if (glGetString(GL_VERSION) == nullptr) {
+        return noContextRefusal();
+    }
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
     if (image.width > largestSide || image.height > largestSide) {

@@ -19,9 +19,10 @@
 // width, height, bit count and data size, then an empty line.
 void printImageReport(const Bmp& image, std::ostream& out);
 
-// Why an image cannot become a texture: its depth has no texture format; a
-// side is longer than GL's largest; or GL refused the size for other reasons
-// (its proxy texture, for room).
+// Why an image cannot become a texture: no GL context is current; its depth
+// has no texture format; a side is longer than GL's largest; or GL refused the
+// size for other reasons (its proxy texture, for room).
+std::string noContextRefusal();
 std::string depthRefusal(std::int32_t bitCount);
 std::string sideRefusal(const Bmp& image, int largestSide);
 std::string roomRefusal(const Bmp& image);
@@ -36,10 +37,10 @@ struct TextureFormat {
 };
 
 // Why the current GL context cannot take level 0 of `image` in `format`, or
-// "" when it can. Sides past GL_MAX_TEXTURE_SIZE never reach GL, not even as
-// a proxy, since Mesa aborts on some of them (a width of 2^25, for one);
-// within that limit the proxy texture answers for whatever else GL may lack,
-// such as room. Creates and binds no texture.
+// "" when it can; noContextRefusal() when no context is current. Sides past
+// GL_MAX_TEXTURE_SIZE never reach GL, not even as a proxy, since Mesa aborts
+// on some of them (a width of 2^25, for one); within that limit the proxy texture answers for
+// whatever else GL may lack, such as room. Creates and binds no texture.
 std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format);
 
 // A texture maker's checks, in order: `image` loads from `fileName` (else

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -171,6 +174,23 @@ TEST_F(TextureTest, ImagesAsLargeAsGlTakesBecomeTexturesAndOnePixelMoreIsRefused
                                   std::to_string(largest) + " pixels a side.");
         }
     }
+}
+
+TEST_F(TextureTest, WithoutACurrentContextItSaysSo) {
+    const std::string path = scratchFile(
+        "no_context", makeBmp(imageHeader(2, 2, 24), paddedRows({ByteList(6, 1), ByteList(6, 2)})));
+    std::ostringstream report;
+    std::string reason;
+    GLuint name = 1;
+    {
+        const WithoutCurrentGlContext noContext;
+        name = createTexture(path.c_str(), report, &reason);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(name, 0U);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(reason, "There is no current GL context to make a texture in.");
+    EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), 0);  // the context came back as it was
 }
 
 TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -171,6 +172,23 @@ TEST_F(CoreGlTest, EachDepthBecomesItsFormatWithPackedRowsAndMipmaps) {
             " bits\nData Size: " + std::to_string(image.dataSize) + " bytes\n\n";
         EXPECT_EQ(report.str(), expectedReport);
     }
+}
+
+TEST_F(CoreGlTest, WithoutACurrentContextItSaysSo) {
+    const std::string path = scratchFile(
+        "no_context", makeBmp(imageHeader(2, 2, 24), paddedRows({ByteList(6, 1), ByteList(6, 2)})));
+    std::ostringstream report;
+    std::string reason;
+    unsigned int name = 1;
+    {
+        const WithoutCurrentGlContext noContext;
+        name = createCoreTexture(path.c_str(), report, &reason);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(name, 0U);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(reason, "There is no current GL context to make a texture in.");
+    EXPECT_EQ(stateInteger(GL_TEXTURE_BINDING_2D), 0);  // the context came back as it was
 }
 
 // An 8-bit strip of `width` x 1 pixels: a few kilobytes even at GL's largest side.

@@ -2,7 +2,11 @@
 
 #include "GlutHeaders.h"
 
-#if !defined(_WIN32) && !defined(__APPLE__)
+#if defined(__APPLE__)
+#include <OpenGL/OpenGL.h>
+#elif !defined(_WIN32)
+#include <GL/glx.h>
+
 #include <string>
 
 #include "XSession.h"
@@ -77,3 +81,39 @@ bool ensureGlContext(void (*createWindow)(const char* title)) {
 }
 
 #endif
+
+#if defined(_WIN32)
+
+WithoutCurrentGlContext::WithoutCurrentGlContext()
+    : restore_([dc = wglGetCurrentDC(), context = wglGetCurrentContext()] {
+          wglMakeCurrent(dc, context);
+      }) {
+    wglMakeCurrent(nullptr, nullptr);
+}
+
+#elif defined(__APPLE__)
+
+WithoutCurrentGlContext::WithoutCurrentGlContext()
+    : restore_([context = CGLGetCurrentContext()] { CGLSetCurrentContext(context); }) {
+    CGLSetCurrentContext(nullptr);
+}
+
+#else
+
+WithoutCurrentGlContext::WithoutCurrentGlContext()
+    : restore_([display = glXGetCurrentDisplay(), drawable = glXGetCurrentDrawable(),
+                context = glXGetCurrentContext()] {
+          if (display != nullptr) {
+              glXMakeCurrent(display, drawable, context);
+          }
+      }) {
+    if (Display* display = glXGetCurrentDisplay()) {
+        glXMakeCurrent(display, None, nullptr);
+    }
+}
+
+#endif
+
+WithoutCurrentGlContext::~WithoutCurrentGlContext() {
+    restore_();
+}
