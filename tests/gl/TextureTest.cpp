@@ -176,6 +176,89 @@ TEST_F(TextureTest, ImagesAsLargeAsGlTakesBecomeTexturesAndOnePixelMoreIsRefused
     }
 }
 
+// Every level of the bound texture, level 0 first, rows packed.
+ByteList allLevels(GLenum format, std::size_t components) {
+    ByteList texels;
+    for (GLint level = 0; levelInteger(level, GL_TEXTURE_WIDTH) > 0; ++level) {
+        const std::size_t bytes = static_cast<std::size_t>(levelInteger(level, GL_TEXTURE_WIDTH)) *
+                                  static_cast<std::size_t>(levelInteger(level, GL_TEXTURE_HEIGHT)) *
+                                  components;
+        ByteList levelTexels(bytes);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, levelTexels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        texels.insert(texels.end(), levelTexels.begin(), levelTexels.end());
+    }
+    return texels;
+}
+
+// A power-of-two width over another height is the shape that GLU stretches
+// to a power of two while reading a pixel past the end of what it is given.
+// Run under valgrind (texture.reads_only_its_pixels) and, in the sanitizer
+// build, with every GL and GLU read checked against a guard page
+// (tests/support/GuardedPixelReads.cpp), this catches such a read; the texels
+// must be those that GLU makes when it has bytes to spare behind the image.
+TEST_F(TextureTest, StretchedImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::int16_t bitCount;
+        GLenum format;
+        std::size_t components;
+        int stretchedHeight;
+    } cases[] = {
+        {"16 x 3 at 8 bits", 16, 3, 8, GL_LUMINANCE, 1, 4},
+        {"16 x 3 at 24 bits", 16, 3, 24, GL_RGB, 3, 4},
+        {"16 x 3 at 32 bits", 16, 3, 32, GL_RGBA, 4, 4},
+        {"2048 x 1000 at 24 bits", 2048, 1000, 24, GL_RGB, 3, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.width) * c.components;
+        const std::string path = scratchFile(
+            "stretched",
+            makeBmp(imageHeader(c.width, -c.height, c.bitCount),
+                    paddedRows(steppedRows(rowBytes, static_cast<std::size_t>(c.height)))));
+        Bmp image;
+        ASSERT_TRUE(image.load(path.c_str())) << image.lastError;
+
+        std::ostringstream report;
+        std::string reason;
+        const GLuint name = createTexture(path.c_str(), report, &reason);
+        std::remove(path.c_str());
+        ASSERT_NE(name, 0U) << reason;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 4);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), c.width);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), c.stretchedHeight);
+        const ByteList made = allLevels(c.format, c.components);
+        glDeleteTextures(1, &name);
+
+        // The same pixels with a whole row of 0xFF behind them, for GLU alone.
+        ByteList roomy(image.pixelsRgb.begin(), image.pixelsRgb.end());
+        ASSERT_EQ(roomy.size(), rowBytes * static_cast<std::size_t>(c.height));
+        roomy.resize(roomy.size() + rowBytes, 0xFF);
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(c.components), c.width, c.height,
+                          c.format, GL_UNSIGNED_BYTE, roomy.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const ByteList expected = allLevels(c.format, c.components);
+        glDeleteTextures(1, &reference);
+        EXPECT_EQ(made.size(), expected.size());
+        EXPECT_TRUE(made == expected) << "the texels differ from GLU's own";
+
+        // Stretched from 3 rows to 4 or from 1000 to 1024, the first row of
+        // level 0 lies wholly within the image's top row.
+        EXPECT_TRUE(std::equal(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(rowBytes),
+                               image.pixelsRgb.begin()))
+            << "level 0 does not start with the image's top row";
+    }
+}
+
 TEST_F(TextureTest, WithoutACurrentContextItSaysSo) {
     const std::string path = scratchFile(
         "no_context", makeBmp(imageHeader(2, 2, 24), paddedRows({ByteList(6, 1), ByteList(6, 2)})));

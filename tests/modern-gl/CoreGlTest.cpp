@@ -174,6 +174,49 @@ TEST_F(CoreGlTest, EachDepthBecomesItsFormatWithPackedRowsAndMipmaps) {
     }
 }
 
+// The shapes whose rows are no multiple of 4 bytes, or that GLU would stretch
+// while reading past their end, uploaded as they are: run under valgrind
+// (modern.texture_reads_only_its_pixels), this catches any read of GL's past
+// the pixels, whatever unpack alignment the caller left.
+TEST_F(CoreGlTest, ImagesOfEveryRowLengthReadOnlyTheirPixels) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::int16_t bitCount;
+        GLenum format;
+        std::size_t components;
+    } cases[] = {
+        {"16 x 3 at 8 bits", 16, 3, 8, GL_RED, 1},
+        {"16 x 3 at 24 bits", 16, 3, 24, GL_RGB, 3},
+        {"16 x 3 at 32 bits", 16, 3, 32, GL_RGBA, 4},
+        {"5 x 3 at 24 bits", 5, 3, 24, GL_RGB, 3},
+        {"2048 x 1000 at 24 bits", 2048, 1000, 24, GL_RGB, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t rowBytes = static_cast<std::size_t>(c.width) * c.components;
+        const std::string path = scratchFile(
+            "rows", makeBmp(imageHeader(c.width, -c.height, c.bitCount),
+                            paddedRows(steppedRows(rowBytes, static_cast<std::size_t>(c.height)))));
+        Bmp image;
+        ASSERT_TRUE(image.load(path.c_str())) << image.lastError;
+        const ByteList texels(image.pixelsRgb.begin(), image.pixelsRgb.end());
+        ASSERT_EQ(texels.size(), rowBytes * static_cast<std::size_t>(c.height));
+        std::ostringstream report;
+        std::string reason;
+        const unsigned int name = createCoreTexture(path.c_str(), report, &reason);
+        std::remove(path.c_str());
+        ASSERT_NE(name, 0U) << reason;
+        EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 4);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), c.width);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), c.height);
+        EXPECT_TRUE(levelZero(c.format, texels.size()) == texels)
+            << "level 0 differs from the image";
+        glDeleteTextures(1, &name);
+    }
+}
+
 TEST_F(CoreGlTest, WithoutACurrentContextItSaysSo) {
     const std::string path = scratchFile(
         "no_context", makeBmp(imageHeader(2, 2, 24), paddedRows({ByteList(6, 1), ByteList(6, 2)})));

@@ -5,6 +5,7 @@
 // 40-byte information header, optional mask words, then the stored pixel data
 // as given.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -67,6 +68,20 @@ inline BmpHeader imageHeader(std::int32_t width, std::int32_t height, std::int16
     header.height = height;
     header.bitCount = bitCount;
     return header;
+}
+
+// `rows` rows of `rowLength` bytes whose values step on through the whole
+// image, so that a byte out of place, or one from past the end, shows.
+inline std::vector<ByteList> steppedRows(std::size_t rowLength, std::size_t rows) {
+    std::vector<ByteList> stepped(rows, ByteList(rowLength));
+    std::size_t next = 0;
+    for (ByteList& row : stepped) {
+        for (std::uint8_t& value : row) {
+            value = static_cast<std::uint8_t>(next * 7 + next / 251);
+            ++next;
+        }
+    }
+    return stepped;
 }
 
 // Stored rows as the format keeps them: each row padded to a multiple of 4.
