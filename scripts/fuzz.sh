@@ -9,7 +9,8 @@
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET] [JOBS]   (default 60 s of "bmp", 1 job)
 #   bmp      the bitmap reader
 #   texture  the reader and createTexture in a real GL context (Mesa on a
-#            private Xvfb), with the texture's own corpus, build-fuzz/texture-corpus
+#            private Xvfb), with the texture's own corpus, build-fuzz/texture-corpus;
+#            a read of GL's or GLU's past the pixels faults on a guard page
 #
 # Long run, on every core: scripts/fuzz.sh 3600 bmp "$(nproc)". Each job fuzzes
 # for SECONDS and logs to build-fuzz/fuzz-N.log; the corpus grown in

@@ -1,6 +1,9 @@
 // libFuzzer target: every input is handed to createTexture as a file, in a
 // real GL context (Mesa on a private Xvfb). GL must never be handed anything
 // it refuses, and a texture comes with its report, a refusal with a reason.
+// GL and GLU must read no byte past the pixels they are handed: ASan cannot
+// see their reads, so the target is linked with tests/support's
+// GuardedPixelReads.cpp, which puts an inaccessible page behind the pixels.
 // RLE8 headers are not capped here: the reader bounds an image by its file.
 
 #include <cstddef>
