@@ -1,7 +1,10 @@
 #include "Sphere.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "GlHeaders.h"
@@ -11,31 +14,51 @@ namespace {
 // Element counts of one generated mesh, known before the lists are filled so
 // that each list is allocated once.
 struct MeshSizes {
-    std::size_t vertices;
-    std::size_t triangleIndices;
-    std::size_t edgeIndices;
+    std::uint64_t vertices;
+    std::uint64_t triangleIndices;
+    std::uint64_t edgeIndices;
 };
 
 // One vertex per grid point; two triangles per sector in every stack but the
 // two pole stacks, which keep one; one meridian segment per sector and stack,
 // one ring segment per sector on every ring between the poles.
-MeshSizes smoothSizes(int sectors, int stacks) {
-    const std::size_t s = static_cast<std::size_t>(sectors);
-    const std::size_t t = static_cast<std::size_t>(stacks);
+MeshSizes smoothSizes(std::uint64_t s, std::uint64_t t) {
     return {(t + 1) * (s + 1), 3 * s * (2 * t - 2), 2 * s * (2 * t - 1)};
 }
 
 // Faces of the first stack are triangles with 3 vertices, 3 triangle indices
 // and 2 edge indices; the last stack's triangles carry 4 edge indices; the
 // quads in between carry 4 vertices, 6 triangle and 4 edge indices.
-MeshSizes facetedSizes(int sectors, int stacks) {
-    const std::size_t s = static_cast<std::size_t>(sectors);
-    const std::size_t t = static_cast<std::size_t>(stacks);
+MeshSizes facetedSizes(std::uint64_t s, std::uint64_t t) {
     MeshSizes sizes{3 * s, 3 * s, 2 * s};
     if (t >= 2) {
         sizes.vertices += 3 * s + 4 * s * (t - 2);
         sizes.triangleIndices += 3 * s + 6 * s * (t - 2);
         sizes.edgeIndices += 4 * s + 4 * s * (t - 2);
+    }
+    return sizes;
+}
+
+// The sizes of the mesh the parameters describe, or nothing when they
+// describe none: no sector or stack, a radius that is not a positive normal
+// float (zero, negative, subnormal, infinite or not a number: the positions or
+// the normals would not be finite, or the triangles would wind inward), or
+// more vertices than the lists can hold. Decided before any list grows.
+std::optional<MeshSizes> meshSizes(float radius, int sectorCount, int stackCount, bool smooth) {
+    if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
+        return std::nullopt;
+    }
+    // A mesh has at least as many vertices as sectors and as stacks, so a
+    // count above the limit is refused before any product; below it the
+    // products fit 64 bits.
+    const auto s = static_cast<std::uint64_t>(sectorCount);
+    const auto t = static_cast<std::uint64_t>(stackCount);
+    if (s > Sphere::kMaxVertexCount || t > Sphere::kMaxVertexCount) {
+        return std::nullopt;
+    }
+    const MeshSizes sizes = smooth ? smoothSizes(s, t) : facetedSizes(s, t);
+    if (sizes.vertices > Sphere::kMaxVertexCount) {
+        return std::nullopt;
     }
     return sizes;
 }
@@ -126,8 +149,12 @@ void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
     at += 2;
 }
 
-// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
-Normal unitNormal(const Point& p, const Point& q, const Point& r) {
+// The cross product (Q - P) x (R - P) and its length.
+struct Cross {
+    float nx, ny, nz, length;
+};
+
+Cross crossOf(const Point& p, const Point& q, const Point& r) {
     const float ex1 = q.x - p.x;
     const float ey1 = q.y - p.y;
     const float ez1 = q.z - p.z;
@@ -138,14 +165,41 @@ Normal unitNormal(const Point& p, const Point& q, const Point& r) {
     const float nx = ey1 * ez2 - ez1 * ey2;
     const float ny = ez1 * ex2 - ex1 * ez2;
     const float nz = ex1 * ey2 - ey1 * ex2;
+    return {nx, ny, nz, std::sqrt(nx * nx + ny * ny + nz * nz)};
+}
 
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+Normal normalised(const Cross& c) {
     // Written so that a NaN length also leaves the zero normal.
-    if (length > 0.000001f) {
-        const float lengthInv = 1.0f / length;
-        return {nx * lengthInv, ny * lengthInv, nz * lengthInv};
+    if (c.length > 0.000001f) {
+        const float lengthInv = 1.0f / c.length;
+        return {c.nx * lengthInv, c.ny * lengthInv, c.nz * lengthInv};
     }
     return {0.0f, 0.0f, 0.0f};
+}
+
+// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
+// Finite corners far from the origin (a sphere of radius 3e38) can make the
+// edges or the cross product overflow; only then is the triangle worked out
+// again with its corners scaled by a power of two into (-1, 1), which turns
+// no direction.
+Normal unitNormal(const Point& p, const Point& q, const Point& r) {
+    const Cross cross = crossOf(p, q, r);
+    if (std::isfinite(cross.length)) {
+        return normalised(cross);
+    }
+    const float farthest =
+        std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x), std::fabs(q.y),
+                  std::fabs(q.z), std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
+    if (!(farthest <= FLT_MAX)) {
+        return {0.0f, 0.0f, 0.0f};  // a corner not finite, or not a number
+    }
+    int exponent = 0;
+    std::frexp(farthest, &exponent);
+    auto scaled = [exponent](const Point& a) {
+        return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
+                     std::ldexp(a.z, -exponent)};
+    };
+    return normalised(crossOf(scaled(p), scaled(q), scaled(r)));
 }
 
 }  // namespace
@@ -165,14 +219,14 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
 }
 
 void Sphere::generateSmooth() {
+    smoothShading = true;
     clearMesh();
-    // Without a sector or a stack there is no surface, only divisions by zero.
-    if (sectorCount <= 0 || stackCount <= 0) {
+    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, true);
+    if (!sizes) {
         packVertices();
         return;
     }
-    sizeLists(smoothSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
-              triangleIndices, edgeIndices);
+    sizeLists(*sizes, vertexCoords, normalCoords, texCoords, triangleIndices, edgeIndices);
 
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
     const float inverseRadius = 1.0f / radius;
@@ -219,15 +273,16 @@ void Sphere::generateSmooth() {
 }
 
 void Sphere::generateFaceted() {
-    if (sectorCount <= 0 || stackCount <= 0) {
+    smoothShading = false;
+    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, false);
+    if (!sizes) {
         clearMesh();
         packVertices();
         return;
     }
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
     clearMesh();
-    sizeLists(facetedSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
-              triangleIndices, edgeIndices);
+    sizeLists(*sizes, vertexCoords, normalCoords, texCoords, triangleIndices, edgeIndices);
 
     // A corner of a face: grid point (i, j).
     struct Corner {
@@ -440,7 +495,8 @@ std::uint32_t Sphere::getTriangleCount() const {
 }
 
 void Sphere::printReport(std::ostream& out) const {
-    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 2 ? "Y" : "Z";
+    // The axis the mesh was turned to: only 3 leaves it about Z.
+    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
     out << "===== Sphere =====\n"
         << "        Radius: " << radius << "\n"
         << "  Sector Count: " << sectorCount << "\n"

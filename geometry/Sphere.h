@@ -13,6 +13,11 @@
 // lie on the up axis (1 = X, 2 = Y, 3 = Z).
 class Sphere {
 public:
+    // The most vertices a mesh may have: (2^31 - 1) / 8, so that every list,
+    // the packed one of 8 floats per vertex included, counts its elements in
+    // a 32-bit signed int, as GL's draw calls and the report take them.
+    static constexpr std::uint32_t kMaxVertexCount = 268435455;
+
     // Generates the mesh at once. A sector or stack count below 1 gives an
     // empty mesh; counts of 1 or 2 give the open or flat shapes they describe.
     Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis);
