@@ -81,6 +81,11 @@ void sizeLists(const MeshSizes& sizes, std::vector<float>& vertexCoords,
     edgeIndices.resize(sizes.edgeIndices);
 }
 
+// Floats of a packed entry at which each attribute starts.
+constexpr std::size_t kPackedPositionFloat = kPackedPositionOffset / sizeof(float);
+constexpr std::size_t kPackedNormalFloat = kPackedNormalOffset / sizeof(float);
+constexpr std::size_t kPackedTexCoordFloat = kPackedTexCoordOffset / sizeof(float);
+
 struct Point {
     float x, y, z;
 };
@@ -210,7 +215,7 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
       stackCount(stackCount),
       smoothShading(smoothShading),
       upAxis(upAxis),
-      packedStride(32) {
+      packedStride(kPackedStride) {
     if (smoothShading) {
         generateSmooth();
     } else {
@@ -373,17 +378,15 @@ void Sphere::clearMesh() {
 void Sphere::packVertices() {
     releaseStorage(packedVertices);
     const std::size_t vertices = vertexCoords.size() / 3;
-    packedVertices.resize(8 * vertices);
+    packedVertices.resize(kPackedFloats * vertices);
     for (std::size_t k = 0; k < vertices; ++k) {
-        float* entry = &packedVertices[8 * k];
-        entry[0] = vertexCoords[3 * k];
-        entry[1] = vertexCoords[3 * k + 1];
-        entry[2] = vertexCoords[3 * k + 2];
-        entry[3] = normalCoords[3 * k];
-        entry[4] = normalCoords[3 * k + 1];
-        entry[5] = normalCoords[3 * k + 2];
-        entry[6] = texCoords[2 * k];
-        entry[7] = texCoords[2 * k + 1];
+        float* entry = &packedVertices[kPackedFloats * k];
+        for (std::size_t c = 0; c < 3; ++c) {
+            entry[kPackedPositionFloat + c] = vertexCoords[3 * k + c];
+            entry[kPackedNormalFloat + c] = normalCoords[3 * k + c];
+        }
+        entry[kPackedTexCoordFloat] = texCoords[2 * k];
+        entry[kPackedTexCoordFloat + 1] = texCoords[2 * k + 1];
     }
 }
 
@@ -408,20 +411,18 @@ void Sphere::convertUpAxis(int targetAxis) {
         float* normal = &normalCoords[3 * k];
         rotate(position);
         rotate(normal);
-        float* packed = &packedVertices[8 * k];
-        packed[0] = position[0];
-        packed[1] = position[1];
-        packed[2] = position[2];
-        packed[3] = normal[0];
-        packed[4] = normal[1];
-        packed[5] = normal[2];
+        float* packed = &packedVertices[kPackedFloats * k];
+        for (std::size_t c = 0; c < 3; ++c) {
+            packed[kPackedPositionFloat + c] = position[c];
+            packed[kPackedNormalFloat + c] = normal[c];
+        }
     }
 }
 
 void Sphere::reverseNormals() {
     for (std::size_t k = 0; 3 * k < normalCoords.size(); ++k) {
         float* normal = &normalCoords[3 * k];
-        float* packed = &packedVertices[8 * k + 3];
+        float* packed = &packedVertices[kPackedFloats * k + kPackedNormalFloat];
         for (int c = 0; c < 3; ++c) {
             normal[c] *= -1.0f;
             packed[c] = normal[c];
@@ -439,10 +440,12 @@ void Sphere::drawFilled() const {
 
     // An empty mesh has no storage to offset into; its draw reads nothing.
     const float* packed = packedVertices.data();
-    const bool hasVertices = !packedVertices.empty();
-    glVertexPointer(3, GL_FLOAT, packedStride, packed);
-    glNormalPointer(GL_FLOAT, packedStride, hasVertices ? packed + 3 : packed);
-    glTexCoordPointer(2, GL_FLOAT, packedStride, hasVertices ? packed + 6 : packed);
+    auto attribute = [packed](std::size_t firstFloat) {
+        return packed != nullptr ? packed + firstFloat : packed;
+    };
+    glVertexPointer(3, GL_FLOAT, packedStride, attribute(kPackedPositionFloat));
+    glNormalPointer(GL_FLOAT, packedStride, attribute(kPackedNormalFloat));
+    glTexCoordPointer(2, GL_FLOAT, packedStride, attribute(kPackedTexCoordFloat));
 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleIndices.size()), GL_UNSIGNED_INT,
                    triangleIndices.data());

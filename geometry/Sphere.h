@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "PackedVertex.h"
+
 // One UV-sphere mesh: positions, normals and texture coordinates per vertex,
 // triangles for the filled surface, line segments for the wire overlay, and
 // an interleaved copy of the attributes (position, normal, s/t: 8 floats,

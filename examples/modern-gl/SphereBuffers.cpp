@@ -3,15 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "PackedVertex.h"
 #include "Shaders.h"
 
 namespace {
-
-// Byte offsets inside one packed entry, and the entry's size.
-constexpr std::size_t kPositionOffset = 0;
-constexpr std::size_t kNormalOffset = 3 * sizeof(float);
-constexpr std::size_t kTexCoordOffset = 6 * sizeof(float);
-constexpr GLsizei kPackedStride = 8 * sizeof(float);
 
 // GL takes a byte offset into the bound buffer where the fixed pipeline took
 // a pointer into client memory.
@@ -40,11 +35,11 @@ SphereBuffers createSphereBuffers() {
     glBindVertexArray(buffers.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.packedVertexBuffer);
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, kPackedStride,
-                          bufferOffset(kPositionOffset));
+                          bufferOffset(kPackedPositionOffset));
     glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, kPackedStride,
-                          bufferOffset(kNormalOffset));
+                          bufferOffset(kPackedNormalOffset));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kPackedStride,
-                          bufferOffset(kTexCoordOffset));
+                          bufferOffset(kPackedTexCoordOffset));
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kNormalAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);

@@ -15,9 +15,8 @@ struct SphereBuffers {
     GLsizei edgeIndexCount = 0;
 };
 
-// Names for the array and the three buffers, with the attribute layout set
-// once: position at byte 0, normal at 12, texture coordinates at 24, 32 bytes
-// from one vertex to the next. The buffers stay empty until uploadSphere.
+// Names for the array and the three buffers, with the attribute layout of
+// PackedVertex.h set once. The buffers stay empty until uploadSphere.
 SphereBuffers createSphereBuffers();
 
 // Copies the sphere's packed vertices and both index lists into the buffers,
