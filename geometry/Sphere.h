@@ -70,8 +70,6 @@ public:
 
 private:
     void clearMesh();
-    void packVertices();
-    void convertUpAxis(int targetAxis);
 
     float radius;
     int sectorCount;
