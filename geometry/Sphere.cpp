@@ -1,10 +1,10 @@
 #include "Sphere.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -218,43 +218,42 @@ Point turned(const Point& p) {
     }
 }
 
+// Vertices, or sectors, handed to the lists a block at a time. The blocks
+// live on the stack, 26 KB in all, so that they add nothing to the heap.
+constexpr std::size_t kBlockVertices = 256;
+
 // Appends to a list through a small block that stays in the cache: values
 // are written into the block, and the block is copied onto the end of the
 // list whenever it is full. The list is reserved at its final size first, so
 // its memory is written once: no zero-fill before, no second pass after.
-template <typename T>
+template <typename T, std::size_t BlockSize>
 class BlockAppender {
 public:
-    BlockAppender(std::vector<T>& list, std::size_t finalSize, std::size_t blockSize)
-        : list(list), block(new T[blockSize]), blockSize(blockSize) {
+    BlockAppender(std::vector<T>& list, std::size_t finalSize) : list(list) {
         list.reserve(finalSize);
     }
 
-    // Room for the next count values, count at most the block size.
+    // Room for the next count values, count at most BlockSize.
     T* next(std::size_t count) {
-        if (used + count > blockSize) {
+        if (used + count > BlockSize) {
             flush();
         }
-        T* at = block.get() + used;
+        T* at = block.data() + used;
         used += count;
         return at;
     }
 
     // Within the reserved capacity, so it copies and never allocates.
     void flush() {
-        list.insert(list.end(), block.get(), block.get() + used);
+        list.insert(list.end(), block.data(), block.data() + used);
         used = 0;
     }
 
 private:
     std::vector<T>& list;
-    std::unique_ptr<T[]> block;
-    std::size_t blockSize;
+    std::array<T, BlockSize> block;  // left unset: every value is written before it is copied
     std::size_t used = 0;
 };
-
-// Vertices handed to the four per-vertex lists a block at a time.
-constexpr std::size_t kBlockVertices = 1024;
 
 // Where the next vertices of a block go, in each of the four lists.
 struct VertexSlots {
@@ -281,19 +280,16 @@ struct VertexSlots {
     }
 };
 
+// The four per-vertex lists, kBlockVertices vertices at a time at most.
 class VertexWriter {
 public:
     VertexWriter(std::vector<float>& vertexCoords, std::vector<float>& normalCoords,
                  std::vector<float>& texCoords, std::vector<float>& packedVertices,
                  std::size_t vertices)
-        : blockVertices(std::min(kBlockVertices, vertices)),
-          positions(vertexCoords, 3 * vertices, 3 * blockVertices),
-          normals(normalCoords, 3 * vertices, 3 * blockVertices),
-          texCoords(texCoords, 2 * vertices, 2 * blockVertices),
-          packed(packedVertices, kPackedFloats * vertices, kPackedFloats * blockVertices) {}
-
-    // The most vertices that one call of next may ask for.
-    std::size_t largestRun() const { return blockVertices; }
+        : positions(vertexCoords, 3 * vertices),
+          normals(normalCoords, 3 * vertices),
+          texCoords(texCoords, 2 * vertices),
+          packed(packedVertices, kPackedFloats * vertices) {}
 
     VertexSlots next(std::size_t count) {
         return {positions.next(3 * count), normals.next(3 * count), texCoords.next(2 * count),
@@ -308,30 +304,27 @@ public:
     }
 
 private:
-    std::size_t blockVertices;
-    BlockAppender<float> positions;
-    BlockAppender<float> normals;
-    BlockAppender<float> texCoords;
-    BlockAppender<float> packed;
+    BlockAppender<float, 3 * kBlockVertices> positions;
+    BlockAppender<float, 3 * kBlockVertices> normals;
+    BlockAppender<float, 2 * kBlockVertices> texCoords;
+    BlockAppender<float, kPackedFloats * kBlockVertices> packed;
 };
 
-// Blocks for the two index lists, each big enough for the indices of
-// kBlockVertices sectors (6 triangle and 4 edge indices each at most).
+// The two index lists, kBlockVertices sectors at a time at most: 6 triangle
+// and 4 edge indices each at most.
 struct IndexWriter {
     IndexWriter(std::vector<std::uint32_t>& triangleIndices,
                 std::vector<std::uint32_t>& edgeIndices, const MeshSizes& sizes)
-        : triangles(triangleIndices, sizes.triangleIndices,
-                    std::min<std::uint64_t>(6 * kBlockVertices, sizes.triangleIndices)),
-          edges(edgeIndices, sizes.edgeIndices,
-                std::min<std::uint64_t>(4 * kBlockVertices, sizes.edgeIndices)) {}
+        : triangles(triangleIndices, sizes.triangleIndices),
+          edges(edgeIndices, sizes.edgeIndices) {}
 
     void flush() {
         triangles.flush();
         edges.flush();
     }
 
-    BlockAppender<std::uint32_t> triangles;
-    BlockAppender<std::uint32_t> edges;
+    BlockAppender<std::uint32_t, 6 * kBlockVertices> triangles;
+    BlockAppender<std::uint32_t, 4 * kBlockVertices> edges;
 };
 
 // Smooth vertices, ring by ring from the +Z pole, turned as they are written.
@@ -342,8 +335,8 @@ void writeSmoothVertices(const GridTables& grid, float inverseRadius, int stackC
         const float ringRadius = grid.ringRadius[i];
         const float z = grid.ringZ[i];
         const float t = grid.ringT[i];
-        for (std::size_t first = 0; first < ringSize; first += out.largestRun()) {
-            const std::size_t count = std::min(out.largestRun(), ringSize - first);
+        for (std::size_t first = 0; first < ringSize; first += kBlockVertices) {
+            const std::size_t count = std::min(kBlockVertices, ringSize - first);
             const VertexSlots slots = out.next(count);
             for (std::size_t v = 0; v < count; ++v) {
                 const std::size_t j = first + v;
@@ -416,8 +409,7 @@ void writeFacetedVertices(const GridTables& grid, int sectorCount, int stackCoun
     for (int i = 0; i < stackCount; ++i) {
         const FaceShape shape = faceShape(i, stackCount);
         const std::size_t perFace = verticesPerFace(shape);
-        // A mesh of fewer than four vertices is one triangle.
-        const std::size_t facesPerRun = std::max<std::size_t>(1, out.largestRun() / 4);
+        const std::size_t facesPerRun = kBlockVertices / 4;
         const float upperT = grid.ringT[i];
         const float lowerT = grid.ringT[i + 1];
         for (std::size_t first = 0; first < sectors; first += facesPerRun) {
