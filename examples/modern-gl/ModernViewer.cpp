@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "CommandLine.h"
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "CoreTexture.h"
@@ -197,9 +198,24 @@ void onReshape(int width, int height) {
     printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
 }
 
+const ViewerDescription kModernDescription = {
+    "spheremodern",
+    "Shows the viewer's three spheres drawn from GL buffers with shaders (OpenGL 3.3\n"
+    "core profile): faceted with its wire edges, smooth with its wire edges, and\n"
+    "smooth with IMAGE wrapped around it. The mesh keys rebuild both meshes.",
+    "  + or =, - or _     both counts doubled, halved\n"
+    "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
+    "  f or F             middle and right mesh smooth or faceted\n"
+    "  x, y or z          the poles on that axis\n"};
+
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == kEscapeKey) {
         std::exit(0);
+    }
+    if (key == 'h' || key == '?') {
+        printKeyList(std::cerr, kModernDescription);
+        std::cerr.flush();
+        return;
     }
     if (key == ' ') {
         // Normals and winding change, so both lists go to GL again.
@@ -227,6 +243,11 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
 }  // namespace
 
 int runModernViewer(int argc, char** argv) {
+    const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
+    const int status = answerCommandLine(commandLine, kModernDescription, std::cout, std::cerr);
+    if (status >= 0) {
+        return status;
+    }
     generateMeshes();
     // The first output, before any window exists, as the viewer's.
     mainSphere->printReport();
@@ -254,12 +275,9 @@ int runModernViewer(int argc, char** argv) {
     setFixedGlState();
     setLightAndMaterial();
     glActiveTexture(GL_TEXTURE0);
-    std::string textureFailure;
-    earthTexture = createCoreTexture(kEarthImageFile, std::cout, &textureFailure);
-    if (earthTexture == 0) {
-        // The right sphere is drawn plain, as the viewer's; the same line says why.
-        printNoTextureLine(std::cerr, "spheremodern", kEarthImageFile, textureFailure);
-    }
+    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+    earthTexture = makeEarthTexture(createCoreTexture, commandLine.imageFile,
+                                    commandLine.imageNamed, "spheremodern", std::cout, std::cerr);
 
     facetedBuffers = createSphereBuffers();
     mainBuffers = createSphereBuffers();
