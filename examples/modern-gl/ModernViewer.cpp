@@ -21,6 +21,24 @@
 #include "SphereBuffers.h"
 #include "WindowFrame.h"
 
+// The viewer's state, with the same start values; the drag state (orbit
+// angles, view distance) and the mouse callbacks are the viewer's own, from
+// MouseInput.h.
+int windowWidth = kStartWindowWidth;
+int windowHeight = kStartWindowHeight;
+int renderMode = 0;  // 0 filled, 1 lines, 2 points
+unsigned int earthTexture = 0;
+
+// The mesh controls' state: the settings and whether space has turned the
+// meshes inside out, which a rebuild keeps.
+MeshSettings meshSettings;
+bool normalsReversed = false;
+MeshFigures meshFigures;
+
+// What the shaders draw with: the meshes in buffers.
+SphereBuffers facetedBuffers;
+SphereBuffers mainBuffers;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,29 +48,12 @@ constexpr float kRadius = 1.0f;
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
-// The viewer's state, with the same start values; the drag state (orbit
-// angles, view distance) and the mouse callbacks are the viewer's own, from
-// MouseInput.h.
-int windowWidth = kStartWindowWidth;
-int windowHeight = kStartWindowHeight;
-int renderMode = 0;  // 0 filled, 1 lines, 2 points
-GLuint earthTexture = 0;
-
-// The mesh controls' state: the settings and whether space has turned the
-// meshes inside out, which a rebuild keeps.
-MeshSettings meshSettings;
-bool normalsReversed = false;
-MeshFigures meshFigures;
-
 // Left: faceted. Middle and right: the mesh the title describes. Built (and
 // timed) at start-up and after every mesh key.
 std::optional<Sphere> facetedSphere;
 std::optional<Sphere> mainSphere;
 
-// What the shaders draw with: the meshes in buffers, the programs, and the
-// projection that onReshape keeps in step with the window.
-SphereBuffers facetedBuffers;
-SphereBuffers mainBuffers;
+// The programs, and the projection that onReshape keeps in step with the window.
 LitProgram litProgram;
 EdgeProgram edgeProgram;
 Matrix4 projection = identityMatrix();
@@ -172,6 +173,27 @@ void drawLitWithEdges(const SphereBuffers& buffers, const Matrix4& modelView) {
     drawEdges(buffers);
 }
 
+}  // namespace
+
+bool setUpModernScene(std::ostream& errors) {
+    litProgram = buildLitProgram(errors);
+    edgeProgram = buildEdgeProgram(errors);
+    if (litProgram.program == 0 || edgeProgram.program == 0) {
+        return false;
+    }
+    setFixedGlState();
+    setLightAndMaterial();
+    glActiveTexture(GL_TEXTURE0);
+    facetedBuffers = createSphereBuffers();
+    mainBuffers = createSphereBuffers();
+    if (!mainSphere) {
+        generateMeshes();
+    }
+    uploadMeshes();
+    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
+    return true;
+}
+
 void onDisplay() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const Matrix4 view = translationMatrix(0.0f, 0.0f, -viewDistance);
@@ -224,8 +246,6 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
     }
 }
 
-}  // namespace
-
 int runModernViewer(int argc, char** argv) {
     generateMeshes();
     // The first output, before any window exists, as the viewer's.
@@ -246,25 +266,15 @@ int runModernViewer(int argc, char** argv) {
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
 
-    litProgram = buildLitProgram(std::cerr);
-    edgeProgram = buildEdgeProgram(std::cerr);
-    if (litProgram.program == 0 || edgeProgram.program == 0) {
+    if (!setUpModernScene(std::cerr)) {
         return 1;
     }
-    setFixedGlState();
-    setLightAndMaterial();
-    glActiveTexture(GL_TEXTURE0);
     std::string textureFailure;
     earthTexture = createCoreTexture(kEarthImageFile, std::cout, &textureFailure);
     if (earthTexture == 0) {
         // The right sphere is drawn plain, as the viewer's; the same line says why.
         printNoTextureLine(std::cerr, "spheremodern", kEarthImageFile, textureFailure);
     }
-
-    facetedBuffers = createSphereBuffers();
-    mainBuffers = createSphereBuffers();
-    uploadMeshes();
-    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
 
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();
