@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh build test bench
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)" --target bench_bmp bench_sphere bench_texture >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target bench_bmp bench_sphere bench_texture \
+    bench_modern_frame bench_modern_memory >/dev/null
 # three.js, the peer of sphere construction, at the version bench/threejs pins.
 if [[ ! -d bench/threejs/node_modules/three ]]; then
     command -v npm >/dev/null || scripts/deps.sh npm
@@ -44,4 +45,7 @@ for cache in empty filled; do
         xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
 done
 rm -rf "$shader_cache"
+# spheremodern: its frame beside a one-buffer floor, and its memory at 2048x1024.
+run modern-frame xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_modern_frame" "$@"
+run modern-memory xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_modern_memory"
 exit "$status"
