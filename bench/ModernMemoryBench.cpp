@@ -1,8 +1,8 @@
 // What spheremodern holds once its largest meshes are uploaded: the resident
 // memory (RSS) of a process that has built the 2048 x 1024 meshes, uploaded
 // them, made the earth texture and drawn one frame, beside the bytes of the
-// vertex and index buffers it uploaded, and beside a floor that holds buffers
-// of the same sizes (FloorScene) with the same window and texture. Each
+// vertex and index buffers it uploaded, and beside a floor that holds the same
+// meshes in one pair of buffers (FloorScene) with the same window and texture. Each
 // measurement runs in a fresh process of its own (this program started again
 // with --child), since freed memory stays counted in a process that has had
 // it. Run it under an X server.
@@ -29,6 +29,7 @@
 #include "ModernFloor.h"
 #include "ModernViewer.h"
 #include "SceneConstants.h"
+#include "Sphere.h"
 
 namespace {
 
@@ -84,16 +85,10 @@ std::int64_t bufferBytes(GLenum target, GLuint buffer) {
     return bytes;
 }
 
-// The six buffer sizes, faceted then main: vertices, triangles, edges.
-using BufferSizes = std::array<std::int64_t, 6>;
-
-void printResult(const BufferSizes& sizes) {
+void printResult(std::int64_t uploadedBytes) {
     const Resident resident = residentMemory();
-    for (const std::int64_t size : sizes) {
-        std::printf("%lld ", static_cast<long long>(size));
-    }
-    std::printf("%lld %lld\n", static_cast<long long>(resident.now),
-                static_cast<long long>(resident.highest));
+    std::printf("%lld %lld %lld\n", static_cast<long long>(uploadedBytes),
+                static_cast<long long>(resident.now), static_cast<long long>(resident.highest));
 }
 
 int measureModern(int argc, char** argv, bool smooth) {
@@ -111,42 +106,32 @@ int measureModern(int argc, char** argv, bool smooth) {
     std::cout.rdbuf(standardOutput);
     onDisplay();
     glFinish();
-    BufferSizes sizes{};
-    int at = 0;
+    std::int64_t uploaded = 0;
     for (const SphereBuffers* buffers : {&facetedBuffers, &mainBuffers}) {
-        sizes[at++] = bufferBytes(GL_ARRAY_BUFFER, buffers->packedVertexBuffer);
-        sizes[at++] = bufferBytes(GL_ARRAY_BUFFER, buffers->triangleIndexBuffer);
-        sizes[at++] = bufferBytes(GL_ARRAY_BUFFER, buffers->edgeIndexBuffer);
+        for (const GLuint buffer : {buffers->packedVertexBuffer, buffers->triangleIndexBuffer,
+                                    buffers->edgeIndexBuffer}) {
+            uploaded += bufferBytes(GL_ARRAY_BUFFER, buffer);
+        }
     }
-    printResult(sizes);
+    printResult(uploaded);
     return 0;
 }
 
-std::vector<std::uint32_t> indexList(std::int64_t bytes, std::uint32_t vertexCount) {
-    std::vector<std::uint32_t> indices(static_cast<std::size_t>(bytes) / sizeof(std::uint32_t));
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        indices[i] = static_cast<std::uint32_t>(i % vertexCount);
-    }
-    return indices;
-}
-
-int measureFloor(int argc, char** argv, const BufferSizes& sizes) {
+// The same meshes, built the same way, in the floor's one pair of buffers; the
+// lists go once they are uploaded, as spheremodern's do. It draws them too:
+// the renderer keeps memory for the triangles it has binned.
+int measureFloor(int argc, char** argv, bool smooth) {
     openWindow(argc, argv);
     ScratchFolder scratch;
     const unsigned int texture = makeTexture(scratch);
     std::optional<FloorScene> floor;
     {
-        std::vector<float> vertices[2];
-        std::vector<std::uint32_t> triangles[2];
-        std::vector<std::uint32_t> edges[2];
-        for (int mesh = 0; mesh < 2; ++mesh) {
-            vertices[mesh].assign(static_cast<std::size_t>(sizes[3 * mesh]) / sizeof(float), 0.0f);
-            const auto vertexCount = static_cast<std::uint32_t>(vertices[mesh].size() / 8);
-            triangles[mesh] = indexList(sizes[3 * mesh + 1], vertexCount);
-            edges[mesh] = indexList(sizes[3 * mesh + 2], vertexCount);
-        }
-        floor.emplace(FloorScene::Mesh{&vertices[0], &triangles[0], &edges[0]},
-                      FloorScene::Mesh{&vertices[1], &triangles[1], &edges[1]});
+        const Sphere faceted(1.0f, kSectors, kStacks, false, 2);
+        const Sphere main(1.0f, kSectors, kStacks, smooth, 2);
+        floor.emplace(FloorScene::Mesh{&faceted.getPackedVertices(), &faceted.getTriangleIndices(),
+                                       &faceted.getEdgeIndices()},
+                      FloorScene::Mesh{&main.getPackedVertices(), &main.getTriangleIndices(),
+                                       &main.getEdgeIndices()});
     }
     if (!floor->ready() || texture == 0) {
         return 1;
@@ -156,22 +141,15 @@ int measureFloor(int argc, char** argv, const BufferSizes& sizes) {
                                        static_cast<double>(kStartWindowWidth) / kStartWindowHeight,
                                        kNearPlane, kFarPlane));
     glFinish();
-    printResult(sizes);
+    printResult(floor->uploadedBytes());
     return 0;
 }
 
 struct Measurement {
-    BufferSizes sizes{};
+    std::int64_t uploaded = 0;
     std::int64_t resident = 0;
     std::int64_t highest = 0;
     bool ok = false;
-    std::int64_t uploaded() const {
-        std::int64_t sum = 0;
-        for (const std::int64_t size : sizes) {
-            sum += size;
-        }
-        return sum;
-    }
 };
 
 Measurement runChild(const std::vector<std::string>& arguments) {
@@ -189,17 +167,13 @@ Measurement runChild(const std::vector<std::string>& arguments) {
     if (child == nullptr) {
         return measurement;
     }
-    long long values[8] = {};
-    const int read =
-        std::fscanf(child, "%lld %lld %lld %lld %lld %lld %lld %lld", &values[0], &values[1],
-                    &values[2], &values[3], &values[4], &values[5], &values[6], &values[7]);
+    long long values[3] = {};
+    const int read = std::fscanf(child, "%lld %lld %lld", &values[0], &values[1], &values[2]);
     const int status = pclose(child);
-    measurement.ok = read == 8 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    for (int i = 0; i < 6; ++i) {
-        measurement.sizes[i] = values[i];
-    }
-    measurement.resident = values[6];
-    measurement.highest = values[7];
+    measurement.ok = read == 3 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    measurement.uploaded = values[0];
+    measurement.resident = values[1];
+    measurement.highest = values[2];
     return measurement;
 }
 
@@ -208,15 +182,12 @@ Measurement runChild(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const std::string what = argv[2];
+        const bool smooth = argc == 4 && std::strcmp(argv[3], "smooth") == 0;
         if (what == "modern" && argc == 4) {
-            return measureModern(argc, argv, std::strcmp(argv[3], "smooth") == 0);
+            return measureModern(argc, argv, smooth);
         }
-        if (what == "floor" && argc == 9) {
-            BufferSizes sizes{};
-            for (int i = 0; i < 6; ++i) {
-                sizes[i] = std::stoll(argv[3 + i]);
-            }
-            return measureFloor(argc, argv, sizes);
+        if (what == "floor" && argc == 4) {
+            return measureFloor(argc, argv, smooth);
         }
         std::fprintf(stderr, "unknown child: %s\n", what.c_str());
         return 2;
@@ -234,17 +205,15 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::vector<std::string> sizes = {"floor"};
-        for (const std::int64_t size : modern.sizes) {
-            sizes.push_back(std::to_string(size));
-        }
-        const Measurement floor = runChild(sizes);
-        const double uploaded = static_cast<double>(modern.uploaded());
+        const Measurement floor = runChild({"floor", mesh});
+        const double uploaded = static_cast<double>(modern.uploaded);
         std::printf("%-8s %10.0f %14.0f %9.2f %10.0f %9.2f %14.0f\n", mesh, uploaded / kMiB,
                     static_cast<double>(modern.resident) / kMiB,
                     static_cast<double>(modern.resident) / uploaded,
                     floor.ok ? static_cast<double>(floor.resident) / kMiB : 0.0,
-                    floor.ok ? static_cast<double>(floor.resident) / uploaded : 0.0,
+                    floor.ok
+                        ? static_cast<double>(floor.resident) / static_cast<double>(floor.uploaded)
+                        : 0.0,
                     static_cast<double>(modern.highest) / kMiB);
         status = floor.ok ? status : 1;
     }
