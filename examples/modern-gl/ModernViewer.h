@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 
 #include "MeshControls.h"
@@ -21,6 +22,13 @@ extern MeshFigures meshFigures;    // what the title shows of the meshes in the 
 // Left: the faceted mesh. Middle and right: the mesh of meshSettings.
 extern SphereBuffers facetedBuffers;
 extern SphereBuffers mainBuffers;
+
+// Frame pacing. The timer draws a frame only when sceneChanged (MouseInput.h)
+// says that something visible changed since the last one; mesh keys and space
+// set it too, and that frame builds the meshes they asked for, once.
+extern std::uint64_t timerTicks;   // onTimer calls so far
+extern std::uint64_t framesDrawn;  // onDisplay calls so far, one buffer swap each
+extern std::uint64_t meshBuilds;   // both meshes generated, so far
 
 // Everything the window's context needs but the texture: the programs, the
 // fixed GL state, light and material, both meshes (at meshSettings) in their

@@ -344,6 +344,45 @@ TEST_F(ModernWindowTest, TheLargestMeshIsBuiltAndDrawn) {
     expectBoxNear(measureBox(frame, widened(right, 20)), right, 3.0, "right sphere");
 }
 
+// At 2048 x 1024 a rebuild takes about a second: queued keys must not each
+// cost one before Escape is read.
+TEST_F(ModernWindowTest, ABurstOfMeshKeysAtTheLargestMeshEndsAtItsCountsAndEscapeStillQuits) {
+    start();
+    // One xdotool run sends them all, one after another, as a held key would.
+    const auto press = [&](const std::vector<std::string>& keys) {
+        std::vector<std::string> command = {"xdotool", "key"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        const CommandResult result = session->run(command);
+        return result.finished && result.exitStatus == 0;
+    };
+    ASSERT_TRUE(press(std::vector<std::string>(6, "plus")));
+    std::string expected = expectedTitleStart(2048, 1024, true, 'Y');
+    std::string title = waitForTitle(expected, std::chrono::seconds(120));
+    ASSERT_EQ(title.rfind(expected, 0), 0U) << title;
+
+    // 30 keys, then the title names the counts they asked for.
+    std::vector<std::string> burst;
+    for (int pair = 0; pair < 15; ++pair) {
+        burst.insert(burst.end(), {"Left", "Down"});
+    }
+    ASSERT_TRUE(press(burst));
+    expected = expectedTitleStart(2048 - 15, 1024 - 15, true, 'Y');
+    title = waitForTitle(expected, std::chrono::seconds(20));
+    EXPECT_EQ(title.rfind(expected, 0), 0U) << title;
+
+    // 30 more, and Escape behind them.
+    burst.push_back("Escape");
+    ASSERT_TRUE(press(burst));
+    const auto sent = std::chrono::steady_clock::now();
+    int status = -1;
+    ASSERT_TRUE(run->process().waitForExit(std::chrono::seconds(60), &status));
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - sent;
+    std::cout << "Escape behind 30 mesh keys at 2048 x 1024: exit after " << taken.count() << " s"
+              << std::endl;
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(taken.count(), 3.0) << "Escape was honoured only after " << taken.count() << " s";
+}
+
 TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
     start();
     ASSERT_TRUE(session->run({"xdotool", "windowsize", run->window(), "900", "400"}).finished);
