@@ -1,40 +1,11 @@
 #include "ModernFloor.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "SceneConstants.h"
+#include "Shaders.h"
 
 namespace {
-
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-uniform mat4 modelViewProjection;
-void main() {
-    gl_Position = modelViewProjection * vec4(position, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 330 core
-uniform vec4 colour;
-out vec4 fragmentColour;
-void main() {
-    fragmentColour = colour;
-}
-)";
-
-constexpr float kSurfaceGrey[] = {0.7f, 0.7f, 0.7f, 1.0f};
-
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        std::fprintf(stderr, "the floor's shader does not compile\n");
-    }
-    return shader;
-}
 
 template <typename Value>
 std::size_t bytesOf(const std::vector<Value>& list) {
@@ -44,23 +15,14 @@ std::size_t bytesOf(const std::vector<Value>& list) {
 }  // namespace
 
 FloorScene::FloorScene(const Mesh& left, const Mesh& middle) {
-    const GLuint vertexShader = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        glDeleteProgram(program);
-        program = 0;
+    // spheremodern's wire program is the plainest there is: one matrix, one colour.
+    const EdgeProgram plain = buildEdgeProgram(std::cerr);
+    program = plain.program;
+    if (program == 0) {
         return;
     }
-    modelViewProjection = glGetUniformLocation(program, "modelViewProjection");
-    colour = glGetUniformLocation(program, "colour");
+    modelViewProjection = plain.modelViewProjection;
+    colour = plain.colour;
 
     // Both meshes side by side in each buffer; the draws find theirs by offset.
     const std::size_t leftVertexBytes = bytesOf(*left.packedVertices);
@@ -131,7 +93,7 @@ void FloorScene::drawFrame(const Matrix4& projection) const {
         const Matrix4 placed =
             multiply(projection, multiply(view, translationMatrix(sphere.slotX, 0.0f, 0.0f)));
         glUniformMatrix4fv(modelViewProjection, 1, GL_FALSE, placed.elements.data());
-        glUniform4fv(colour, 1, kSurfaceGrey);
+        glUniform4fv(colour, 1, kMaterialDiffuse);
         if (sphere.edges == nullptr) {
             draw(*sphere.triangles);
             continue;

@@ -8,9 +8,10 @@
 
 // The floor of spheremodern's benchmarks: the same three spheres' triangles
 // and edges, with every mesh in one vertex buffer and every index list in one
-// element buffer, drawn with the plainest shaders there are (position through
-// one matrix, one flat colour). It needs a current core-profile context, and
-// takes the fixed GL state (depth test, culling, clear values) as it finds it.
+// element buffer, drawn with the plainest shaders there are (spheremodern's
+// wire program: position through one matrix, one flat colour). It needs a
+// current core-profile context, and takes the fixed GL state (depth test,
+// culling, clear values) as it finds it.
 class FloorScene {
 public:
     // What one mesh brings: its packed vertices (8 floats each, position first)
