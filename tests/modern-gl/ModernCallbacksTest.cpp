@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CoreContext.h"
 #include "CoreGl.h"
+#include "FreeglutTicks.h"
 #include "GlContext.h"
 #include "ModernViewer.h"
 #include "MouseInput.h"
@@ -31,18 +30,6 @@ std::vector<Element> bufferContents(GLuint buffer) {
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, contents.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return contents;
-}
-
-// Runs freeglut's loop until the timer has ticked `ticks` more times.
-// freeglut draws the redraws that a tick requests within the same loop step.
-bool runTicks(int ticks) {
-    const std::uint64_t target = timerTicks + static_cast<std::uint64_t>(ticks);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (timerTicks < target && std::chrono::steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return timerTicks >= target;
 }
 
 // The buffers hold the meshes of `sectors` x `stacks` at the settings' shading
@@ -103,11 +90,11 @@ TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNe
 
     // The window's first repaints and the first tick draw the start picture...
     std::uint64_t frames = framesDrawn;
-    ASSERT_TRUE(runTicks(3));
+    ASSERT_TRUE(runTicks(timerTicks, 3));
     EXPECT_GE(framesDrawn - frames, 1u);
     // ...and then nothing more is swapped while nothing changes.
     frames = framesDrawn;
-    ASSERT_TRUE(runTicks(10));
+    ASSERT_TRUE(runTicks(timerTicks, 10));
     EXPECT_EQ(framesDrawn, frames) << "an unchanged picture was drawn again";
 
     struct Input {
@@ -176,12 +163,12 @@ TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNe
         frames = framesDrawn;
         const std::uint64_t builds = meshBuilds;
         input.act();
-        ASSERT_TRUE(runTicks(1));
+        ASSERT_TRUE(runTicks(timerTicks, 1));
         EXPECT_EQ(framesDrawn - frames, input.draws ? 1u : 0u) << "next tick";
         EXPECT_EQ(meshBuilds - builds, input.builds ? 1u : 0u);
         // One frame shows it; later ticks draw and build nothing more.
         frames = framesDrawn;
-        ASSERT_TRUE(runTicks(2));
+        ASSERT_TRUE(runTicks(timerTicks, 2));
         EXPECT_EQ(framesDrawn, frames) << "later ticks";
         EXPECT_EQ(meshBuilds - builds, input.builds ? 1u : 0u) << "later ticks";
         // The buffers hold what the keys asked for last.
