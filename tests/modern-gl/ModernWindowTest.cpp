@@ -359,6 +359,15 @@ TEST_F(ModernWindowTest, ABurstOfMeshKeysAtTheLargestMeshEndsAtItsCountsAndEscap
     std::string expected = expectedTitleStart(2048, 1024, true, 'Y');
     std::string title = waitForTitle(expected, std::chrono::seconds(120));
     ASSERT_EQ(title.rfind(expected, 0), 0U) << title;
+    // One build takes about a second in an optimised build, where Escape must
+    // end the program within 3 s; a sanitizer build takes ten times as long
+    // for each, and is held to two builds. Queued keys that each rebuilt
+    // would take thirty.
+    double generationMs = 0;
+    double uploadMs = 0;
+    ASSERT_TRUE(titleTimes(title, &generationMs, &uploadMs)) << title;
+    const double oneBuild = (generationMs + uploadMs) / 1000.0;
+    const double escapeLimit = std::max(3.0, 2 * oneBuild);
 
     // 30 keys, then the title names the counts they asked for.
     std::vector<std::string> burst;
@@ -367,7 +376,7 @@ TEST_F(ModernWindowTest, ABurstOfMeshKeysAtTheLargestMeshEndsAtItsCountsAndEscap
     }
     ASSERT_TRUE(press(burst));
     expected = expectedTitleStart(2048 - 15, 1024 - 15, true, 'Y');
-    title = waitForTitle(expected, std::chrono::seconds(20));
+    title = waitForTitle(expected, std::chrono::seconds(20 + static_cast<int>(4 * oneBuild)));
     EXPECT_EQ(title.rfind(expected, 0), 0U) << title;
 
     // 30 more, and Escape behind them.
@@ -380,7 +389,8 @@ TEST_F(ModernWindowTest, ABurstOfMeshKeysAtTheLargestMeshEndsAtItsCountsAndEscap
     std::cout << "Escape behind 30 mesh keys at 2048 x 1024: exit after " << taken.count() << " s"
               << std::endl;
     EXPECT_EQ(status, 0);
-    EXPECT_LT(taken.count(), 3.0) << "Escape was honoured only after " << taken.count() << " s";
+    EXPECT_LT(taken.count(), escapeLimit)
+        << "Escape was honoured only after " << taken.count() << " s";
 }
 
 TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
