@@ -8,7 +8,11 @@
 #     its standard output, its first picture against docs/screenshots/viewer.png,
 #     Escape and closing the window;
 #   - the same viewer linked against freeglut's DLL instead of its static
-#     library, found by CMake's own GLUT search: its output and first picture.
+#     library, found by CMake's own GLUT search: its output and first picture;
+#   - the real spheremodern beside the Linux build
+#     (build/tests/modern-gl/windows_modern_tests): its standard output, its
+#     pictures and title after the same input, Escape, closing the window, and
+#     its refusal of a context that is not 3.3 core profile.
 # freeglut and libepoxy (from Debian's source packages) and GoogleTest (from
 # /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
 # keeps its setup in build-windows/wine; delete those folders to start afresh.
@@ -230,9 +234,9 @@ imports=$(x86_64-w64-mingw32-objdump -p "$dll_build/app/sphereviewer.exe")
 [[ "$imports" == *"DLL Name: libfreeglut.dll"* ]] ||
     { log "the DLL build of the viewer does not load libfreeglut.dll" >&2; exit 1; }
 
-# The Linux program that drives the Windows viewer.
+# The Linux programs that drive the Windows viewer and spheremodern.
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target windows_viewer_tests
+cmake --build --preset default -j "$jobs" --target windows_viewer_tests windows_modern_tests
 
 start_display
 start_wine
@@ -252,6 +256,11 @@ echo
 log "the viewer on freeglut's DLL under Wine"
 UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
     build/tests/app/windows_viewer_tests --gtest_filter='*StandardOutput*:*FirstFrame*'
+
+echo
+log "spheremodern under Wine, beside the Linux build"
+UVSPHERE_WINDOWS_MODERN=$build/examples/modern-gl/spheremodern.exe \
+    build/tests/modern-gl/windows_modern_tests
 
 echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
