@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
-# What the viewer costs while nobody touches it, and whether it keeps up during
-# a drag, beside an empty freeglut window with the same 33 ms timer. Everything
-# runs on a private Xvfb (Mesa's software renderer). Each measurement starts
-# its program afresh, lets it settle, then counts for SECONDS the frames that
-# reach its window (X DAMAGE reports) and the CPU time that the program and
-# the X server use (their threads' run times in /proc). The programs take
-# turns, round after round, and the table gives the median of the rounds.
+# Measures the viewer's cost while untouched, and its frame rate during a drag.
+# It is measured beside an empty freeglut window with the same 33 ms timer.
+# Everything runs on a private Xvfb (Mesa's software renderer). Each
+# measurement starts its program afresh, lets it settle, then counts for
+# SECONDS the frames that reach its window (X DAMAGE reports) and the CPU time
+# that the program and the X server use (their threads' run times in /proc).
+# The programs take turns, round after round, and the table gives the median
+# of the rounds.
 #
 # Usage: scripts/bench-idle.sh [ROUNDS] [SECONDS]      (default 3 rounds of 20 s)
 #   IDLE_BENCH_VIEWER=path   measure this sphereviewer (an older build, say)
 #                            instead of the one built into build-bench/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+answer_help "$@"
+me=bench-idle
 
 rounds=${1:-3}
 seconds=${2:-20}
 settle=3
+(($# <= 2)) || usage_error "too many arguments"
+[[ $rounds =~ ^[1-9][0-9]*$ && $seconds =~ ^[1-9][0-9]*$ ]] ||
+    usage_error "ROUNDS and SECONDS are whole numbers, at least 1"
 
 scripts/deps.sh build test bench
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j 4 --target sphereviewer bench_empty_window bench_frame_counter \
+configure_and_build --preset bench -- sphereviewer bench_empty_window bench_frame_counter \
     >/dev/null
 
 out=build-bench
@@ -28,24 +34,11 @@ empty=$(realpath "$out/bench/bench_empty_window")
 counter=$(realpath "$out/bench/bench_frame_counter")
 
 work=$(mktemp -d)
-server_pid=
+on_exit 'rm -rf "$work"'
+start_private_display
+server_pid=$private_display_pid
 program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 9 -screen 0 1600x900x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-server_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-display_number=$(head -1 "$work/display")
-[[ -n $display_number ]] || { echo "bench-idle: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
+on_exit '[[ -z $program_pid ]] || kill "$program_pid" 2>/dev/null'
 
 # The viewer reads its texture from its working directory.
 viewer_home=$(dirname "$viewer")
@@ -84,7 +77,7 @@ measure() {
     local pid=$! window drag_pid=
     program_pid=$pid
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "$window_name" | head -1)
-    [[ -n $window ]] || { echo "bench-idle: no window from $1" >&2; exit 1; }
+    [[ -n $window ]] || die "no window from $1"
     if [[ $drag == drag ]]; then
         xdotool mousemove --window "$window" 550 250
         xdotool "${drag_script[@]}" &

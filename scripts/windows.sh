@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows leg: cross-builds the viewer, spheremodern and their tests for
-# 64-bit Windows with MinGW-w64 into build-windows/ and runs them under Wine on
-# a private Xvfb display:
+# The Windows leg: a MinGW-w64 build of both viewers and their tests, run under Wine.
+# It cross-builds the viewer, spheremodern and their tests for 64-bit Windows
+# with MinGW-w64 into build-windows/ and runs them under Wine on a private
+# Xvfb display:
 #   - the unit tests, the GL tests (spheremodern's in a 3.3 core-profile
 #     context) and the bitmap conformance test (CTest);
 #   - the real viewer, driven from Linux (build/tests/app/windows_viewer_tests):
@@ -24,30 +25,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
+answer_help "$@"
 
 mode=test
+(($# <= 1)) || usage_error "too many arguments"
 case "${1:-}" in
     "") ;;
     --screenshot) mode=screenshot ;;
-    *) echo "usage: $0 [--screenshot]" >&2; exit 2 ;;
+    *) usage_error "unknown option '$1'" ;;
 esac
 
 scripts/deps.sh build test windows
-jobs=${JOBS:-$(nproc)}
 build=$root/build-windows
 deps=$build/deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$build"
 
-log() { echo "windows.sh: $*"; }
+log() { echo "$me: $*"; }
 
 # Wine as Debian installs it (/usr/lib/wine/wine64), or as other systems do.
 wine=$(command -v wine64 || command -v wine || true)
 [[ -z "$wine" && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
-[[ -n "$wine" ]] || { log "no Wine found" >&2; exit 1; }
+[[ -n "$wine" ]] || die "no Wine found"
 wineserver=$(command -v wineserver || true)
 [[ -z "$wineserver" && -x /usr/lib/wine/wineserver64 ]] && wineserver=/usr/lib/wine/wineserver64
-[[ -n "$wineserver" ]] || { log "no wineserver found beside $wine" >&2; exit 1; }
+[[ -n "$wineserver" ]] || die "no wineserver found beside $wine"
 
 # Builds and installs a CMake project for Windows into $deps. Its output,
 # warnings of code that is not ours included, goes to a log that is shown
@@ -55,13 +58,11 @@ wineserver=$(command -v wineserver || true)
 cross_install() {
     local source=$1 binary=$2
     shift 2
-    if ! { cmake -S "$source" -B "$binary" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-               -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
-           cmake --build "$binary" -j "$jobs" &&
+    if ! { configure_and_build "$source" "$binary" --toolchain "$toolchain" \
+               -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
            cmake --install "$binary"; } >"$binary.log" 2>&1; then
         cat "$binary.log" >&2
-        log "building $source for Windows failed" >&2
-        exit 1
+        die "building $source for Windows failed"
     fi
 }
 
@@ -90,8 +91,7 @@ fetch_debian_source() {
         # One line per file: 'URI' NAME SIZE SHA256:HASH, the hash from the signed index.
         local line uri name hash
         line=$(cd "$sources" && apt-get "${apt_options[@]}" -q source --print-uris "$package" |
-               grep "^'.*\.orig\.tar\.") ||
-            { log "Debian's $package has no upstream tarball" >&2; exit 1; }
+               grep "^'.*\.orig\.tar\.") || die "Debian's $package has no upstream tarball"
         read -r uri name _ hash <<<"$line"
         uri=${uri//\'/}
         /usr/lib/apt/apt-helper "${apt_options[@]}" download-file "$uri" "$sources/$name" "$hash" \
@@ -130,8 +130,7 @@ build_epoxy() {
            ninja -C "$binary" -j "$jobs" &&
            meson install -C "$binary"; } >"$binary.log" 2>&1; then
         cat "$binary.log" >&2
-        log "building $source_dir for Windows failed" >&2
-        exit 1
+        die "building $source_dir for Windows failed"
     fi
     basename "$source_dir" >"$deps/epoxy.built"
 }
@@ -147,34 +146,12 @@ build_googletest() {
 [[ -f "$deps/epoxy.built" ]] || build_epoxy
 
 log "building the viewer and its tests for Windows"
-cmake --preset windows -DWINE_PROGRAM="$wine" | grep -E '^-- freeglut'
-cmake --build --preset windows -j "$jobs"
+configure_and_build --configure-lines '^-- freeglut' --preset windows -DWINE_PROGRAM="$wine"
 [[ -f "$build/examples/modern-gl/spheremodern.exe" ]] ||
-    { log "spheremodern was not built: CMake found no usable libepoxy in $deps" >&2; exit 1; }
+    die "spheremodern was not built: CMake found no usable libepoxy in $deps"
 
-xvfb_pid=
-cleanup() {
-    WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# A display of our own, numbered by the server.
-start_display() {
-    local display_file=$build/display display_fd
-    rm -f "$display_file"
-    exec {display_fd}>"$display_file"
-    Xvfb -displayfd "$display_fd" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec {display_fd}>&-
-    for _ in $(seq 1 200); do
-        [[ -s "$display_file" ]] && break
-        sleep 0.05
-    done
-    [[ -s "$display_file" ]] || { log "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$display_file")"
-}
+# Wine's programs go before the display they draw on.
+on_exit 'WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null'
 
 # Wine's settings for every program of the leg; CTest's are the same, from
 # the toolchain file. One Wine server for the whole leg saves starting one
@@ -207,7 +184,7 @@ take_screenshot() {
             [[ -n "$desktop" ]] && break
         sleep 0.1
     done
-    [[ -n "$desktop" ]] || { log "the viewer did not start in its Wine desktop" >&2; exit 1; }
+    [[ -n "$desktop" ]] || die "the viewer did not start in its Wine desktop"
     sleep 0.5  # a few frames, so that the first one is surely on screen
     import -window "$desktop" -strip -define png:exclude-chunks=date,time \
         "$root/docs/screenshots/windows-wine.png"
@@ -217,7 +194,7 @@ take_screenshot() {
 }
 
 if [[ $mode == screenshot ]]; then
-    start_display
+    start_private_display
     start_wine
     take_screenshot
     exit 0
@@ -226,19 +203,17 @@ fi
 # The same viewer on freeglut's DLL, found by CMake's own GLUT search.
 log "building the viewer on freeglut's DLL"
 dll_build=$build/dll-viewer
-cmake -S . -B "$dll_build" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$deps" -DUVSPHERE_TESTS=OFF -DUVSPHERE_FREEGLUT_STATIC=OFF \
-    -DCMAKE_DISABLE_FIND_PACKAGE_FreeGLUT=ON | grep -E '^-- freeglut'
-cmake --build "$dll_build" -j "$jobs" --target sphereviewer
+configure_and_build --configure-lines '^-- freeglut' . "$dll_build" --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$deps" -DUVSPHERE_TESTS=OFF \
+    -DUVSPHERE_FREEGLUT_STATIC=OFF -DCMAKE_DISABLE_FIND_PACKAGE_FreeGLUT=ON -- sphereviewer
 imports=$(x86_64-w64-mingw32-objdump -p "$dll_build/app/sphereviewer.exe")
 [[ "$imports" == *"DLL Name: libfreeglut.dll"* ]] ||
-    { log "the DLL build of the viewer does not load libfreeglut.dll" >&2; exit 1; }
+    die "the DLL build of the viewer does not load libfreeglut.dll"
 
 # The Linux programs that drive the Windows viewer and spheremodern.
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target windows_viewer_tests windows_modern_tests
+configure_and_build --quiet-configure --preset default -- windows_viewer_tests windows_modern_tests
 
-start_display
+start_private_display
 start_wine
 
 log "unit, GL and conformance tests under Wine"

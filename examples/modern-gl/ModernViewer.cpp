@@ -10,15 +10,15 @@
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "CoreTexture.h"
-#include "ImageReport.h"
+#include "EarthImage.h"
 #include "Matrices.h"
 #include "MeshControls.h"
 #include "MouseInput.h"
+#include "RenderMode.h"
 #include "SceneConstants.h"
 #include "Shaders.h"
 #include "Sphere.h"
 #include "SphereBuffers.h"
-#include "Texture.h"
 #include "WindowFrame.h"
 
 namespace {
@@ -197,20 +197,6 @@ void onReshape(int width, int height) {
     printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
 }
 
-void stepRenderMode() {
-    renderMode = (renderMode + 1) % 3;
-    static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
-    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);
-    // Lines and points show the far side too, so nothing is hidden or culled.
-    if (renderMode == 0) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-    }
-}
-
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == kEscapeKey) {
         std::exit(0);
@@ -224,7 +210,7 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
         return;
     }
     if (key == 'd' || key == 'D') {
-        stepRenderMode();
+        stepRenderMode(renderMode);
         return;
     }
     if (applyMeshKey(key, meshSettings)) {
