@@ -19,7 +19,12 @@
 #include "Shaders.h"
 #include "Sphere.h"
 #include "SphereBuffers.h"
+#include "WebPage.h"
 #include "WindowFrame.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -134,7 +139,11 @@ void setFixedGlState() {
     glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
+#if defined(__EMSCRIPTEN__)
+    glClearDepthf(1.0f);  // WebGL has only the float form
+#else
     glClearDepth(1.0);
+#endif
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -154,7 +163,7 @@ void drawLit(const SphereBuffers& buffers, const Matrix4& modelView, bool textur
                        modelViewProjection.elements.data());
     glUniformMatrix3fv(litProgram.normalMatrix, 1, GL_FALSE, normals.elements.data());
     glUniform1i(litProgram.textured, textured ? 1 : 0);
-    drawTriangles(buffers);
+    drawTriangles(buffers, renderMode);
 }
 
 // The filled pass pushed back by a polygon offset so that the wire drawn next
@@ -179,6 +188,8 @@ void onDisplay() {
     drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
     drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
     glutSwapBuffers();
+    showOnPage(meshSettings, renderMode, normalsReversed,
+               windowTitle(meshSettings, meshFigures), *mainSphere);
 }
 
 void onTimer(int value) {
@@ -225,6 +236,23 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// What the page's controls call: the mesh settings all at once (one rebuild
+// for any number of changes), and the viewer's own keys (d, space).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
+    const MeshSettings wanted{sectors, stacks, smooth != 0, upAxis};
+    if (applyMeshSettings(wanted, meshSettings)) {
+        rebuildMeshes();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+}
+#endif
 
 int runModernViewer(int argc, char** argv) {
     generateMeshes();
