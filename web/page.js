@@ -13,7 +13,7 @@
   const reports = $('reports');
 
   // What the tests read: the first-draw time and the latest state.
-  const page = { firstDrawMs: null, state: null, problems: [] };
+  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0 };
   window.spheremodernPage = page;
 
   function report(line, isError) {
@@ -114,6 +114,7 @@
     if (wanted.sectors !== now.sectors || wanted.stacks !== now.stacks ||
         wanted.smooth !== now.smooth || wanted.up !== now.up) {
       Module._spheremodernSetMesh(wanted.sectors, wanted.stacks, wanted.smooth ? 1 : 0, wanted.up);
+      page.meshRequests += 1;
       waitingForFrame = true;
     }
     for (let mode = now.mode; mode !== wanted.mode; mode = (mode + 1) % 3) {

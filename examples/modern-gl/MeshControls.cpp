@@ -87,7 +87,8 @@ bool applyMeshSettings(const MeshSettings& wanted, MeshSettings& settings) {
     const bool stacks = setStacks(settings, wanted.stackCount);
     const bool shading = settings.smoothShading != wanted.smoothShading;
     settings.smoothShading = wanted.smoothShading;
-    const bool axis = wanted.upAxis >= 1 && wanted.upAxis <= 3 && setUpAxis(settings, wanted.upAxis);
+    const bool axis =
+        wanted.upAxis >= 1 && wanted.upAxis <= 3 && setUpAxis(settings, wanted.upAxis);
     return sectors || stacks || shading || axis;
 }
 

@@ -188,8 +188,8 @@ void onDisplay() {
     drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
     drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
     glutSwapBuffers();
-    showOnPage(meshSettings, renderMode, normalsReversed,
-               windowTitle(meshSettings, meshFigures), *mainSphere);
+    showOnPage(meshSettings, renderMode, normalsReversed, windowTitle(meshSettings, meshFigures),
+               *mainSphere);
 }
 
 void onTimer(int value) {

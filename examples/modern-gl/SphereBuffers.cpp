@@ -49,10 +49,9 @@ void fillOutlineBuffer(GLuint buffer, const std::vector<std::uint32_t>& triangle
             const std::uint32_t c = triangles[3 * t + 2];
             slice.insert(slice.end(), {a, b, b, c, c, a});
         }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER,
-                        static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
-                        static_cast<GLsizeiptr>(slice.size() * sizeof(std::uint32_t)),
-                        slice.data());
+        glBufferSubData(
+            GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
+            static_cast<GLsizeiptr>(slice.size() * sizeof(std::uint32_t)), slice.data());
     }
 }
 
@@ -108,8 +107,7 @@ void uploadSphere(const Sphere& sphere, SphereBuffers& buffers) {
 void drawTriangles(const SphereBuffers& buffers, int renderMode) {
     switch (renderMode) {
         case 1:
-            drawElements(buffers, GL_LINES, buffers.outlineIndexBuffer,
-                         buffers.outlineIndexCount);
+            drawElements(buffers, GL_LINES, buffers.outlineIndexBuffer, buffers.outlineIndexCount);
             break;
         case 2:
             // Every corner of every triangle, as GL_POINT draws them.

@@ -21,7 +21,9 @@ if (!siteDir || !nativeDir || !process.env.DISPLAY) {
 
 // Two pictures agree at a pixel when no channel differs by more than this
 // (of 255), and a view passes when this share of the pixels that either
-// drew agree.
+// drew agree. One-pixel lines and points are placed by each rasteriser's own
+// rounding, so in those views a pixel also agrees with a match one pixel
+// away (both shares are printed).
 const kTolerance = 8;
 const kLeastShare = 0.99;
 const kWidth = 1500;
@@ -70,24 +72,53 @@ function rgbOf(png) {
     { input: png, maxBuffer: 1 << 26 });
 }
 
-function agreement(a, b) {
+function matches(a, i, b, j) {
+  return Math.abs(a[i] - b[j]) <= kTolerance && Math.abs(a[i + 1] - b[j + 1]) <= kTolerance &&
+    Math.abs(a[i + 2] - b[j + 2]) <= kTolerance;
+}
+
+// Whether pixel (x, y) of `a` has a match in `b` within `reach` pixels.
+function matchedNear(a, b, x, y, reach) {
+  const i = (y * kWidth + x) * 3;
+  for (let dy = -reach; dy <= reach; dy += 1) {
+    for (let dx = -reach; dx <= reach; dx += 1) {
+      const u = x + dx;
+      const v = y + dy;
+      if (u >= 0 && u < kWidth && v >= 0 && v < kHeight && matches(a, i, b, (v * kWidth + u) * 3)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+function agreement(a, b, reach = 0) {
   let compared = 0;
   let agreeing = 0;
-  for (let i = 0; i < a.length; i += 3) {
-    const drawn = a[i] || a[i + 1] || a[i + 2] || b[i] || b[i + 1] || b[i + 2];
-    if (!drawn) continue;
-    compared += 1;
-    if (Math.abs(a[i] - b[i]) <= kTolerance && Math.abs(a[i + 1] - b[i + 1]) <= kTolerance &&
-        Math.abs(a[i + 2] - b[i + 2]) <= kTolerance) {
-      agreeing += 1;
+  for (let y = 0; y < kHeight; y += 1) {
+    for (let x = 0; x < kWidth; x += 1) {
+      const i = (y * kWidth + x) * 3;
+      if (!(a[i] || a[i + 1] || a[i + 2] || b[i] || b[i + 1] || b[i + 2])) continue;
+      compared += 1;
+      if (matchedNear(a, b, x, y, reach) && matchedNear(b, a, x, y, reach)) agreeing += 1;
     }
   }
   return { compared, share: compared === 0 ? 0 : agreeing / compared };
 }
 
+// WEB_TEST_PICTURES=DIR keeps both pictures of every view, to look at.
+function keepPictures(name, nativeRgb, webPng) {
+  const dir = process.env.WEB_TEST_PICTURES;
+  if (!dir) return;
+  const base = join(dir, name.replace(/[^a-z0-9]+/gi, '-'));
+  execFileSync('convert', ['-size', `${kWidth}x${kHeight}`, '-depth', '8', 'rgb:-', `${base}-native.png`],
+    { input: nativeRgb });
+  execFileSync('convert', ['png:-', `${base}-browser.png`], { input: webPng });
+}
+
 // --- the native program: one run per view, driven with xdotool.
 function xdotool(...args) {
-  return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
 }
 
 async function nativeView(view, { withImage = true } = {}) {
@@ -212,8 +243,9 @@ const setSectorsSlider = () => {
 const views = [
   { name: 'start', native: [], browser: [] },
   { name: 'after a drag', native: ['drag'], browser: ['drag'] },
-  { name: 'lines', native: ['d'], browser: ['d'], doneWhen: (s) => s.mode === 1 },
-  { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2 },
+  { name: 'lines', native: ['d'], browser: ['d'], doneWhen: (s) => s.mode === 1, reach: 1 },
+  { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
+    reach: 1 },
   { name: 'inside out', native: ['space'], browser: [' '], doneWhen: (s) => s.insideOut },
   { name: 'counts from the address (72 x 36)', query: '?sectors=72&stacks=36', native: ['plus'],
     browser: [], startedWhen: (s) => s.sectors === 72 && s.stacks === 36, counts: [72, 36] },
@@ -227,9 +259,12 @@ for (const view of views) {
   const native = await nativeView(view);
   const web = await browserView(view);
   firstDraws.push(web.firstDrawMs);
-  const { compared, share } = agreement(native.rgb, web.rgb);
+  const { compared, share } = agreement(native.rgb, web.rgb, view.reach || 0);
+  keepPictures(view.name, native.rgb, web.png);
+  const strict = view.reach ? `, ${(100 * agreement(native.rgb, web.rgb).share).toFixed(2)} % at the same pixel` : '';
   check(share >= kLeastShare && compared > 10000,
-    `${view.name}: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255`);
+    `${view.name}: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255` +
+    `${view.reach ? ' and one pixel' : ''}${strict}`);
   if (view.name === 'start') {
     startShot = web.png;
     check(web.reports === native.output,
@@ -288,20 +323,18 @@ for (const view of views) {
   const { page } = await openPage('/');
   await settle(page);
   const calls = await page.evaluate(() => {
-    let count = 0;
-    const setMesh = Module._spheremodernSetMesh;
-    Module._spheremodernSetMesh = (...args) => { count += 1; return setMesh(...args); };
+    const before = window.spheremodernPage.meshRequests;
     const sectors = document.getElementById('sectors');
     const stacks = document.getElementById('stacks');
     stacks.value = 1024;
-    for (let value = 1000; value <= 2048; value += 16) {
+    for (let value = 1008; value <= 2048; value += 16) {
       sectors.value = value;
       sectors.dispatchEvent(new Event('input', { bubbles: true }));
     }
     return new Promise((done) => {
       const wait = () => {
         const s = window.spheremodernPage.state;
-        if (s.sectors === 2048 && s.stacks === 1024) done(count);
+        if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
         else setTimeout(wait, 100);
       };
       wait();
