@@ -6,15 +6,15 @@
 #include <emscripten.h>
 #endif
 
-std::string overlayLines(const Sphere& sphere) {
+std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
     std::ostringstream lines;
     lines.setf(std::ios::fixed);
     lines.precision(3);
-    lines << "Sphere Radius: " << sphere.getRadius() << "\n"
-          << "Sector Count: " << sphere.getSectorCount() << "\n"
-          << "Stack Count: " << sphere.getStackCount() << "\n"
-          << "Vertex Count: " << sphere.getVertexCount() << "\n"
-          << "Index Count: " << sphere.getIndexCount() << "\n";
+    lines << "Sphere Radius: " << radius << "\n"
+          << "Sector Count: " << settings.sectorCount << "\n"
+          << "Stack Count: " << settings.stackCount << "\n"
+          << "Vertex Count: " << figures.vertexCount << "\n"
+          << "Index Count: " << figures.indexCount << "\n";
     return lines.str();
 }
 
@@ -36,10 +36,9 @@ EM_JS(void, sendToPage, (int sectors, int stacks, int smooth, int upAxis, int re
 }  // namespace
 
 void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
-                const std::string& title, const Sphere& sphere) {
+                const std::string& title, const std::string& overlay) {
     sendToPage(settings.sectorCount, settings.stackCount, settings.smoothShading ? 1 : 0,
-               settings.upAxis, renderMode, insideOut ? 1 : 0, title.c_str(),
-               overlayLines(sphere).c_str());
+               settings.upAxis, renderMode, insideOut ? 1 : 0, title.c_str(), overlay.c_str());
 }
 
 // Emscripten's GLUT has no glutSetWindowTitle; in the browser the window's
