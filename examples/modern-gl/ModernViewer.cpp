@@ -21,7 +21,12 @@
 #include "Shaders.h"
 #include "Sphere.h"
 #include "SphereBuffers.h"
+#include "WebPage.h"
 #include "WindowFrame.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 // The viewer's state, with the same start values; the drag state (orbit
 // angles, view distance) and the mouse callbacks are the viewer's own, from
@@ -166,7 +171,11 @@ void setFixedGlState() {
     glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
+#if defined(__EMSCRIPTEN__)
+    glClearDepthf(1.0f);  // WebGL has only the float form
+#else
     glClearDepth(1.0);
+#endif
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -185,7 +194,7 @@ void drawLit(const SphereBuffers& buffers, const Matrix4& modelView, bool textur
     const Matrix3 normals = normalMatrix(modelView);
     glUniformMatrix4fv(lit.modelViewProjection, 1, GL_FALSE, modelViewProjection.elements.data());
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normals.elements.data());
-    drawTriangles(buffers);
+    drawTriangles(buffers, renderMode);
 }
 
 // The filled pass pushed back by a polygon offset so that the wire drawn next
@@ -244,6 +253,8 @@ void onDisplay() {
     drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
     drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
     glutSwapBuffers();
+    showOnPage(meshSettings, renderMode, normalsReversed, windowTitle(meshSettings, meshFigures),
+               overlayLines(kRadius, meshSettings, meshFigures));
 }
 
 void onTimer(int value) {
@@ -311,6 +322,24 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
         requestMeshes();
     }
 }
+
+#if defined(__EMSCRIPTEN__)
+// What the page's controls call: the mesh settings all at once (one rebuild
+// for any number of changes, by the next frame), and the viewer's own keys
+// (d, space).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
+    const MeshSettings wanted{sectors, stacks, smooth != 0, upAxis};
+    if (applyMeshSettings(wanted, meshSettings)) {
+        requestMeshes();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+}
+#endif
 
 int runModernViewer(int argc, char** argv) {
     const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
