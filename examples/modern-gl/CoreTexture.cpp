@@ -5,50 +5,28 @@
 
 #include "Bmp.h"
 #include "CoreGl.h"
-#include "ImageReport.h"
+#include "TextureChecks.h"
 
 namespace {
 
-struct TextureFormat {
-    GLint internalFormat;
-    GLenum format;
-    std::size_t components;
-};
-
 // The core profile has no GL_LUMINANCE: a one-channel texture shows its red
-// channel as grey through a swizzle instead.
+// channel as grey through a swizzle instead. WebGL 2 has no swizzle but keeps
+// GL_LUMINANCE, which gives the same grey.
 TextureFormat formatForBitCount(std::int32_t bitCount) {
     switch (bitCount) {
         case 8:
+#if defined(__EMSCRIPTEN__)
+            return {GL_LUMINANCE, GL_LUMINANCE, 1};
+#else
             return {GL_R8, GL_RED, 1};
+#endif
         case 24:
             return {GL_RGB8, GL_RGB, 3};
         case 32:
             return {GL_RGBA8, GL_RGBA, 4};
         default:
-            return {0, GL_NONE, 0};
+            return {};
     }
-}
-
-// Why GL cannot take level 0 of `image`, or nothing when it can. A side past
-// GL_MAX_TEXTURE_SIZE never reaches GL, not even as a proxy, since Mesa aborts
-// on some of them; within that limit the proxy texture answers for whatever
-// else GL may lack, such as room for the whole.
-std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
-    GLint largestSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
-    if (image.width > largestSide || image.height > largestSide) {
-        return sideRefusal(image, largestSide);
-    }
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0,
-                 format.format, GL_UNSIGNED_BYTE, nullptr);
-    // A proxy that GL refused reads as 0 pixels wide.
-    GLint proxyWidth = -1;
-    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
-    if (proxyWidth != image.width) {
-        return roomRefusal(image);
-    }
-    return "";
 }
 
 }  // namespace
@@ -62,22 +40,17 @@ unsigned int createCoreTexture(const char* fileName, std::ostream& report,
         return 0U;
     };
     Bmp image;
-    if (!image.load(fileName)) {
-        return refuse(image.lastError);
-    }
-    const TextureFormat format = formatForBitCount(image.bitCount);
-    if (format.components == 0) {
-        return refuse(depthRefusal(image.bitCount));
+    TextureFormat format;
+    const std::string refusal = loadTextureImage(fileName, formatForBitCount, image, format);
+    if (!refusal.empty()) {
+        return refuse(refusal);
     }
     // The reader promises packed rows of exactly this size; GL is about to read them.
     const std::size_t expectedBytes = static_cast<std::size_t>(image.width) *
-                                      static_cast<std::size_t>(image.height) * format.components;
+                                      static_cast<std::size_t>(image.height) *
+                                      static_cast<std::size_t>(format.components);
     if (image.width <= 0 || image.height <= 0 || image.pixelsRgb.size() < expectedBytes) {
         return refuse("The image holds fewer pixels than its size says.");
-    }
-    const std::string tooLarge = whyGlCannotHold(image, format);
-    if (!tooLarge.empty()) {
-        return refuse(tooLarge);
     }
 
     GLuint name = 0;
@@ -87,10 +60,12 @@ unsigned int createCoreTexture(const char* fileName, std::ostream& report,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+#if !defined(__EMSCRIPTEN__)
     if (format.components == 1) {
         const GLint grey[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
     }
+#endif
 
     // The rows are packed, so GL must not look for pad bytes at the end of each.
     GLint savedAlignment = 4;
