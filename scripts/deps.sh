@@ -17,8 +17,9 @@ GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"
 # Debian's nodejs comes without npm; a nodejs that bundles it conflicts with this one.
 GROUP[npm]="npm"
 GROUP[check]="clang-format clang-tidy valgrind"
-# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest.
-GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest"
+# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest;
+# libepoxy builds with Meson and Ninja.
+GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest meson ninja-build"
 
 groups=("$@")
 if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " == *" all "* ]]; then
