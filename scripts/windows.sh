@@ -7,7 +7,9 @@
 #     its standard output, its first picture against docs/screenshots/viewer.png,
 #     Escape and closing the window;
 #   - the same viewer linked against freeglut's DLL instead of its static
-#     library, found by CMake's own GLUT search: its output and first picture.
+#     library, found by CMake's own GLUT search: its output and first picture;
+#   - bench/bmp_load_timer, this build under Wine beside a native Release
+#     build on the same files: Bmp::load's time under Wine over the native one.
 # freeglut (from Debian's source package) and GoogleTest (from
 # /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
 # keeps its setup in build-windows/wine; delete those folders to start afresh.
@@ -205,6 +207,26 @@ echo
 log "the viewer on freeglut's DLL under Wine"
 UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
     build/tests/app/windows_viewer_tests --gtest_filter='*StandardOutput*:*FirstFrame*'
+
+echo
+log "bitmap load: this build under Wine beside a native Release build, on the same files"
+native_timer=$build/native-timer
+cmake -S . -B "$native_timer" -DCMAKE_BUILD_TYPE=Release -DUVSPHERE_TESTS=OFF >/dev/null
+cmake --build "$native_timer" -j "$jobs" --target bmp_load_timer >/dev/null
+mkdir -p "$build/load-timer"
+# Three rounds of the native run, then the Wine run; each ratio is of one round.
+for _ in 1 2 3; do
+    (cd "$build" && "$native_timer/bench/bmp_load_timer" load-timer | sed 's/^/native /' &&
+        "$wine" bench/bmp_load_timer.exe load-timer | sed 's/^/wine   /')
+done | awk '{ sub(/\r$/, ""); print "windows.sh: " $0 }
+    $2 !~ /^[0-9]+x[0-9]+$/ { next }
+    $1 == "native" { floor[$2] = $3; load[$2] = $4; if (!($2 in loads)) images[++n] = $2; next }
+    { loads[$2] = loads[$2] sprintf(" %.2f", $4 / load[$2])
+      floors[$2] = floors[$2] sprintf(" %.2f", $3 / floor[$2]) }
+    END { for (i = 1; i <= n; i++)
+              printf "windows.sh: %s, Wine / native by round: Bmp::load%s; floor%s\n",
+                     images[i], loads[images[i]], floors[images[i]]
+          print "windows.sh: target: Bmp::load under Wine at most 1.5 x native" }'
 
 echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
