@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
+#include "EarthTexture.h"
 #include "GlutHeaders.h"
-#include "ImageReport.h"
+#include "RenderMode.h"
 #include "SceneConstants.h"
-#include "Texture.h"
 #include "WindowFrame.h"
 
 // The start values come from SceneConstants.h; resetViewerState gives them again.
@@ -72,20 +72,6 @@ void moveToSlotAndTurn(float slotX) {
     }
     glRotatef(orbitAngleX, 1.0f, 0.0f, 0.0f);
     glRotatef(orbitAngleY, 0.0f, 1.0f, 0.0f);
-}
-
-void stepRenderMode() {
-    renderMode = (renderMode + 1) % 3;
-    static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
-    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);
-    // Lines and points show the far side too, so nothing is hidden or culled.
-    if (renderMode == 0) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-    }
 }
 
 }  // namespace
@@ -224,7 +210,7 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
         return;
     }
     if (key == 'd' || key == 'D') {
-        stepRenderMode();
+        stepRenderMode(renderMode);
         sceneChanged = true;
     }
 }

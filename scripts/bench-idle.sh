@@ -1,55 +1,51 @@
 #!/usr/bin/env bash
-# What the viewer costs while nobody touches it, and whether it keeps up during
-# a drag, beside an empty freeglut window with the same 33 ms timer. Everything
-# runs on a private Xvfb (Mesa's software renderer). Each measurement starts
-# its program afresh, lets it settle, then counts for SECONDS the frames that
-# reach its window (X DAMAGE reports) and the CPU time that the program and
-# the X server use (their threads' run times in /proc). The programs take
-# turns, round after round, and the table gives the median of the rounds.
+# Measures the viewer's cost while untouched, and its frame rate during a drag.
+# It is measured beside an empty freeglut window with the same 33 ms timer.
+# Everything runs on a private Xvfb (Mesa's software renderer). Each
+# measurement starts its program afresh, lets it settle, then counts for
+# SECONDS the frames that reach its window (X DAMAGE reports) and the CPU time
+# that the program and the X server use (their threads' run times in /proc).
+# The programs take turns, round after round, and the table gives the median
+# of the rounds.
 #
 # Usage: scripts/bench-idle.sh [ROUNDS] [SECONDS]      (default 3 rounds of 20 s)
 #   IDLE_BENCH_VIEWER=path   measure this sphereviewer (an older build, say)
 #                            instead of the one built into build-bench/
+#   IDLE_BENCH_MODERN=path   the same for spheremodern
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+answer_help "$@"
+me=bench-idle
 
 rounds=${1:-3}
 seconds=${2:-20}
 settle=3
+(($# <= 2)) || usage_error "too many arguments"
+[[ $rounds =~ ^[1-9][0-9]*$ && $seconds =~ ^[1-9][0-9]*$ ]] ||
+    usage_error "ROUNDS and SECONDS are whole numbers, at least 1"
 
 scripts/deps.sh build test bench
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j 4 --target sphereviewer bench_empty_window bench_frame_counter \
-    >/dev/null
+configure_and_build --preset bench -- sphereviewer spheremodern bench_empty_window \
+    bench_frame_counter >/dev/null
 
 out=build-bench
 viewer=$(realpath "${IDLE_BENCH_VIEWER:-$out/app/sphereviewer}")
+modern=$(realpath "${IDLE_BENCH_MODERN:-$out/examples/modern-gl/spheremodern}")
 empty=$(realpath "$out/bench/bench_empty_window")
 counter=$(realpath "$out/bench/bench_frame_counter")
 
 work=$(mktemp -d)
-server_pid=
+on_exit 'rm -rf "$work"'
+start_private_display
+server_pid=$private_display_pid
 program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-    [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+on_exit '[[ -z $program_pid ]] || kill "$program_pid" 2>/dev/null'
 
-Xvfb -displayfd 9 -screen 0 1600x900x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-server_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
+# Both viewers read their texture from their working directory: each runs in its own folder.
+for program in "$viewer" "$modern"; do
+    [[ -f $(dirname "$program")/earth2048.bmp ]] || echo "bench-idle: no earth2048.bmp beside $program" >&2
 done
-display_number=$(head -1 "$work/display")
-[[ -n $display_number ]] || { echo "bench-idle: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
-
-# The viewer reads its texture from its working directory.
-viewer_home=$(dirname "$viewer")
-[[ -f $viewer_home/earth2048.bmp ]] || echo "bench-idle: no earth2048.bmp beside $viewer" >&2
 
 # CPU milliseconds used so far by every thread of a process: the scheduler's
 # exact run times where the kernel shows them, else utime + stime (10 ms ticks).
@@ -80,11 +76,11 @@ read -r -a drag_script <<<"$(drag_commands | tr '\n' ' ')"
 measure() {
     local name=$1 window_name=$2 drag=$3
     shift 3
-    (cd "$viewer_home" && exec "$@" >/dev/null 2>&1) &
+    (cd "$(dirname "$1")" && exec "$@" >/dev/null 2>&1) &
     local pid=$! window drag_pid=
     program_pid=$pid
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "$window_name" | head -1)
-    [[ -n $window ]] || { echo "bench-idle: no window from $1" >&2; exit 1; }
+    [[ -n $window ]] || die "no window from $1"
     if [[ $drag == drag ]]; then
         xdotool mousemove --window "$window" 550 250
         xdotool "${drag_script[@]}" &
@@ -120,7 +116,7 @@ measure() {
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
-echo "viewer: $viewer; $rounds rounds of $seconds s after $settle s to settle"
+echo "viewer: $viewer; spheremodern: $modern; $rounds rounds of $seconds s after $settle s to settle"
 echo "(each sample: frames/s, CPU %, CPU ms per frame, X server CPU %)" >&2
 for round in $(seq "$rounds"); do
     echo "round $round" >&2
@@ -128,6 +124,8 @@ for round in $(seq "$rounds"); do
     measure idle sphereviewer still "$viewer"
     measure empty-swap empty-window still "$empty" --clear-and-swap
     measure drag sphereviewer drag "$viewer"
+    measure modern-idle spheremodern still "$modern"
+    measure modern-drag spheremodern drag "$modern"
 done
 
 median() {  # median of column $2 of file $1
@@ -147,7 +145,13 @@ row empty "empty window, timer only"
 row empty-swap "empty window, clear + swap every tick"
 row idle "viewer, untouched"
 row drag "viewer, continuous left drag"
+row modern-idle "spheremodern, untouched"
+row modern-drag "spheremodern, continuous left drag"
 awk -v idle="$(median "$work/idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
     printf "untouched viewer / empty window, CPU: %.2f (target at most 1.2)\n",
+           (empty > 0 ? idle / empty : 0)
+}'
+awk -v idle="$(median "$work/modern-idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
+    printf "untouched spheremodern / empty window, CPU: %.2f (target at most 1.2)\n",
            (empty > 0 ? idle / empty : 0)
 }'

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (preset "bench", Release, into build-bench/) and runs
-# them all, the texture one under a virtual X server. Google Benchmark's full
-# output goes to build-bench/bench-<name>.log; the summaries are printed here.
-# Extra arguments go to every benchmark (e.g. --benchmark_repetitions=5).
+# Runs every benchmark with its peers, from a Release build into build-bench/.
+# The benchmarks are built with preset "bench"; the texture and spheremodern ones run on a
+# private Xvfb display. Google Benchmark's full output goes to
+# build-bench/bench-<name>.log; the summaries are printed here.
+#
+# Usage: scripts/bench.sh [BENCHMARK_ARGUMENT...]
+#   the arguments go to every benchmark (e.g. --benchmark_repetitions=5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+answer_help "$@"
 
 scripts/deps.sh build test bench
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)" --target bench_bmp bench_sphere bench_texture >/dev/null
+configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench_modern_frame \
+    bench_modern_memory >/dev/null
 # three.js, the peer of sphere construction, at the version bench/threejs pins.
 if [[ ! -d bench/threejs/node_modules/three ]]; then
     command -v npm >/dev/null || scripts/deps.sh npm
@@ -40,8 +45,11 @@ run sphere node --expose-gc bench/threejs/compare.mjs "$out/bench/bench_sphere" 
 shader_cache=$(mktemp -d)
 for cache in empty filled; do
     echo "(start-up, the shader cache $cache at first)"
-    run texture-$cache-cache env MESA_SHADER_CACHE_DIR="$shader_cache" \
-        xvfb-run -a -s "-screen 0 1600x900x24" "$out/bench/bench_texture" "$@"
+    run texture-$cache-cache on_private_display \
+        env MESA_SHADER_CACHE_DIR="$shader_cache" "$out/bench/bench_texture" "$@"
 done
 rm -rf "$shader_cache"
+# spheremodern: its frame beside a one-buffer floor, and its memory at 2048x1024.
+run modern-frame on_private_display "$out/bench/bench_modern_frame" "$@"
+run modern-memory on_private_display "$out/bench/bench_modern_memory"
 exit "$status"

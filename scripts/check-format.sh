@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Fails when any tracked C++ file differs from what clang-format (with the
-# repository's .clang-format) would make of it; prints the differences.
+# Checks every tracked C++ file against clang-format and the repository's .clang-format.
+# Fails when any file differs from what clang-format would make of it, and
+# prints the differences.
+#
+# Usage: scripts/check-format.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments expected"
 
 scripts/deps.sh check
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc')

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (with the repository's .clang-tidy, findings are errors) over
-# every tracked C++ source file; exits non-zero on any finding.
+# Runs clang-tidy over every tracked C++ source file; exits non-zero on any finding.
+# The repository's .clang-tidy makes every finding an error.
 #
 # Usage: scripts/check-tidy.sh [BUILD_DIR]      (from the top; default build-tidy)
 #
@@ -11,8 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/lib.sh
+answer_help "$@"
+me=check-tidy
 
 build=${1:-build-tidy}
+(($# <= 1)) || usage_error "too many arguments"
+[[ $build != -* ]] || usage_error "unknown option '$build'"
 scripts/deps.sh build bench fuzz check
 
 # The compiler is chosen only for a new folder: naming it again for an
@@ -56,7 +61,7 @@ if command -v run-clang-tidy >/dev/null; then
     for file in "${files[@]}"; do
         patterns+=("^${root//./\\.}/${file//./\\.}\$")
     done
-    run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${patterns[@]}" || status=1
+    run-clang-tidy -p "$build" -j "$jobs" -quiet "${patterns[@]}" || status=1
 else
     for file in "${files[@]}"; do
         clang-tidy -p "$build" --quiet "$file" || status=1

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, only those that are missing.
-# Usage: scripts/deps.sh GROUP...   groups: build run test fuzz bench npm check windows all
+# With no group, or "all", every group but npm.
+#
+# Usage: scripts/deps.sh [GROUP...]   groups: build run test fuzz bench npm check windows all
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 declare -A GROUP
 GROUP[build]="cmake g++ make pkgconf freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libx11-dev libepoxy-dev"
@@ -13,8 +17,9 @@ GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"
 # Debian's nodejs comes without npm; a nodejs that bundles it conflicts with this one.
 GROUP[npm]="npm"
 GROUP[check]="clang-format clang-tidy valgrind"
-# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest.
-GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest"
+# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest;
+# libepoxy builds with Meson and Ninja.
+GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest meson ninja-build"
 
 groups=("$@")
 if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " == *" all "* ]]; then
@@ -23,7 +28,7 @@ fi
 
 wanted=()
 for group in "${groups[@]}"; do
-    [[ -n "${GROUP[$group]+set}" ]] || { echo "deps.sh: unknown group '$group'" >&2; exit 2; }
+    [[ -n "${GROUP[$group]+set}" ]] || usage_error "unknown group '$group'"
     for package in ${GROUP[$group]}; do
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
         [[ "$status" == "install ok installed" || " ${wanted[*]} " == *" $package "* ]] ||
@@ -40,8 +45,7 @@ as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null ||
         ! { sudo -n true 2>/dev/null || id -nG | grep -qwE 'sudo|admin|wheel'; }; then
-        echo "deps.sh: no sudo rights to install packages; as root, run: apt-get install --no-install-recommends ${wanted[*]}" >&2
-        exit 1
+        die "no sudo rights to install packages; as root, run: apt-get install --no-install-recommends ${wanted[*]}"
     fi
     as_root=(sudo "${as_root[@]}")
 fi

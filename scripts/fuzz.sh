@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds a fuzz target (preset "fuzz": clang, libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer), writes the seed corpus and fuzzes for a bounded
-# time. Exits non-zero when the fuzzer finds a crash, leaving the input as
+# Fuzzes the bitmap reader, or texture creation, with libFuzzer for a bounded time.
+# Builds the fuzz target first (preset "fuzz": clang, libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and writes the seed corpus.
+# Exits non-zero when the fuzzer finds a crash, leaving the input as
 # build-fuzz/crash-* (or leak-*, timeout-*, oom-*; texture-crash-* and so on
 # for the texture target).
 #
@@ -15,23 +16,24 @@
 # build-fuzz/corpus is kept between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
+answer_help "$@"
 
 seconds=${1:-60}
 target=${2:-bmp}
-jobs=${3:-1}
-if [[ ! $seconds =~ ^[0-9]+$ || ! $jobs =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [SECONDS] [bmp|texture] [JOBS]" >&2
-    exit 2
+fuzz_jobs=${3:-1}
+(($# <= 3)) || usage_error "too many arguments"
+if [[ ! $seconds =~ ^[0-9]+$ || ! $fuzz_jobs =~ ^[1-9][0-9]*$ ]]; then
+    usage_error "SECONDS and JOBS are whole numbers, JOBS at least 1"
 fi
 case "$target" in
     bmp) prefix="" groups=(build fuzz) ;;
     texture) prefix="texture-" groups=(build fuzz test) ;;  # test: Xvfb and Mesa
-    *) echo "fuzz.sh: unknown target '$target' (bmp or texture)" >&2; exit 2 ;;
+    *) usage_error "unknown target '$target' (bmp or texture)" ;;
 esac
 scripts/deps.sh "${groups[@]}"
 
-cmake --preset fuzz
-cmake --build --preset fuzz --target "${target}_fuzzer" make_bmp_seeds -j "$(nproc)"
+configure_and_build --preset fuzz -- "${target}_fuzzer" make_bmp_seeds
 
 build=build-fuzz
 corpus="${prefix}corpus"
@@ -51,8 +53,8 @@ if [[ -z ${ASAN_SYMBOLIZER_PATH:-} ]]; then
 fi
 
 parallel=()
-if ((jobs > 1)); then
-    parallel=(-jobs="$jobs" -workers="$jobs")
+if ((fuzz_jobs > 1)); then
+    parallel=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs")
 fi
 # New finds go to the corpus; the seeds stay as generated. libFuzzer writes the
 # jobs' logs into its working directory, so it runs in the build folder.

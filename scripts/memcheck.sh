@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Memory check of the real viewer: a scripted session under a virtual X server
-# (drags with the left button, the right button and both; every key; resizes;
-# Escape) run under valgrind's memcheck, or in the AddressSanitizer build.
+# Memory check of the real viewer: a scripted session under valgrind or the ASan build.
+# The session runs on a private Xvfb display (drags with the left button, the
+# right button and both; every key; resizes; Escape), under valgrind's
+# memcheck or in the AddressSanitizer build.
 # Fails on any invalid read or write, any other memcheck error outside the
 # suppressed GL/X libraries, a sanitizer report, or an exit status other than 0.
 #
@@ -15,16 +16,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
+answer_help "$@"
+me=memcheck
 
 mode=${1:-valgrind}
+(($# <= 1)) || usage_error "too many arguments"
 case "$mode" in
     valgrind) preset=default ;;
     asan) preset=asan ;;
-    --session) ;;  # internal: the part that runs under xvfb-run
-    *) echo "usage: $0 [valgrind|asan]" >&2; exit 2 ;;
+    --session) ;;  # internal: the part that runs on the private display
+    *) usage_error "unknown mode '$mode'" ;;
 esac
 
-log() { echo "memcheck: $*" >&2; }
+log() { echo "$me: $*" >&2; }
 
 # Wait (bounded) until the viewer has printed the reshape report for WxH.
 wait_for_size() {
@@ -120,8 +125,7 @@ if [[ -z $viewer ]]; then
     fi
     build_dir=${MEMCHECK_BUILD_DIR:-}
     if [[ -z $build_dir ]]; then
-        cmake --preset "$preset" >/dev/null
-        cmake --build --preset "$preset" -j "$(nproc)" --target sphereviewer >/dev/null
+        configure_and_build --preset "$preset" -- sphereviewer >/dev/null
         build_dir=$root/build
         [[ $preset == default ]] || build_dir=$root/build-$preset
     fi
@@ -136,7 +140,7 @@ log "$mode run of $viewer, logs in $out"
 
 status=0
 MEMCHECK_MODE=$mode MEMCHECK_VIEWER=$viewer MEMCHECK_OUT=$out MEMCHECK_STEP_WAIT=90 \
-    timeout -k 10 "$limit" xvfb-run -a -s "-screen 0 1600x900x24" "$0" --session || status=$?
+    on_private_display timeout -k 10 "$limit" "$0" --session || status=$?
 
 verdict=0
 if [[ $status -eq 124 || $status -eq 137 ]]; then

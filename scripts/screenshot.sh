@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Redraws docs/screenshots/ from the real viewer and spheremodern on a private display.
 # Builds the viewer, runs it on a private Xvfb display and writes PNG pictures
 # of its views into docs/screenshots/:
 #   viewer.png      the start view (the README's picture)
@@ -12,36 +13,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/lib.sh
+answer_help "$@"
+(($# == 0)) || usage_error "no arguments expected"
 
 scripts/deps.sh build run test
 build_dir=${BUILD_DIR:-build}
+programs=(sphereviewer spheremodern)
 if [[ "$build_dir" == build ]]; then
-    cmake --preset default
+    configure_and_build --preset default -- "${programs[@]}"
+else
+    cmake --build "$build_dir" -j "$jobs" --target "${programs[@]}"
 fi
-cmake --build "$build_dir" -j "$(nproc)" --target sphereviewer
-[[ -f "$build_dir/app/earth2048.bmp" ]] || {
-    echo "screenshot.sh: $build_dir/app/earth2048.bmp is missing; the right sphere would be plain." >&2
-    exit 1
-}
+[[ -f "$build_dir/app/earth2048.bmp" ]] ||
+    die "$build_dir/app/earth2048.bmp is missing; the right sphere would be plain."
 
 out_dir=$root/docs/screenshots
 mkdir -p "$out_dir"
 work=$(mktemp -d)
-xvfb_pid=
+on_exit 'rm -rf "$work"'
+start_private_display
 viewer_pid=
-cleanup() {
-    [[ -n "$viewer_pid" ]] && kill "$viewer_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own, numbered by the server, so nothing else is disturbed.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
+on_exit '[[ -z $viewer_pid ]] || { kill "$viewer_pid"; wait "$viewer_pid"; } 2>/dev/null'
 
 # Polls a command until it succeeds, at most about 10 seconds.
 poll() {
@@ -49,14 +42,11 @@ poll() {
     until "$@"; do
         tries=$((tries + 1))
         if ((tries > 200)); then
-            echo "screenshot.sh: gave up waiting for: $*" >&2
-            exit 1
+            die "gave up waiting for: $*"
         fi
         sleep 0.05
     done
 }
-poll test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
 
 (cd "$build_dir/app" && exec ./sphereviewer >"$work/stdout") &
 viewer_pid=$!
@@ -93,7 +83,6 @@ shoot turned.png
 # spheremodern's start view, beside the viewer's in docs/fixed-to-shaders.md.
 kill "$viewer_pid"
 wait "$viewer_pid" 2>/dev/null || true
-cmake --build "$build_dir" -j "$(nproc)" --target spheremodern
 (cd "$build_dir/examples/modern-gl" && exec ./spheremodern >"$work/modern-stdout") &
 viewer_pid=$!
 find_modern() { window=$(xdotool search --onlyvisible --name spheremodern 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }

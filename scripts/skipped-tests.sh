@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Lists the tests of a ctest run that did not run, each with its reason, from
-# the JUnit report that ctest writes with --output-junit. The reason is what
+# Lists the tests of a ctest run that did not run, each with its reason.
+# It reads the JUnit report that ctest writes with --output-junit. The reason is what
 # the test printed: a GoogleTest skip message, or the line of a test that this
 # build leaves out (see add_left_out_tests in tests/CMakeLists.txt).
 #
 # Usage: scripts/skipped-tests.sh JUNIT_FILE
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
-report=${1:?usage: $0 JUNIT_FILE}
-[[ -f $report ]] || { echo "skipped-tests.sh: no report at $report" >&2; exit 2; }
+(($# == 1)) || usage_error "one JUnit report expected"
+report=$1
+[[ -f $report ]] || usage_error "no report at $report"
 
 awk '
 function unescape(text) {

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# The Windows leg: cross-builds the viewer and its tests for 64-bit Windows
+# The Windows leg: a MinGW-w64 build of both viewers and their tests, run under Wine.
+# It cross-builds the viewer, spheremodern and their tests for 64-bit Windows
 # with MinGW-w64 into build-windows/ and runs them under Wine on a private
 # Xvfb display:
-#   - the unit tests, the GL tests and the bitmap conformance test (CTest);
+#   - the unit tests, the GL tests (spheremodern's in a 3.3 core-profile
+#     context) and the bitmap conformance test (CTest);
 #   - the real viewer, driven from Linux (build/tests/app/windows_viewer_tests):
 #     its standard output, its first picture against docs/screenshots/viewer.png,
 #     Escape and closing the window;
 #   - the same viewer linked against freeglut's DLL instead of its static
 #     library, found by CMake's own GLUT search: its output and first picture;
+#   - the real spheremodern beside the Linux build
+#     (build/tests/modern-gl/windows_modern_tests): its standard output, its
+#     pictures and title after the same input, Escape, closing the window, and
+#     its refusal of a context that is not 3.3 core profile;
 #   - bench/bmp_load_timer, this build under Wine beside a native Release
 #     build on the same files: Bmp::load's time under Wine over the native one.
-# freeglut (from Debian's source package) and GoogleTest (from
+# freeglut and libepoxy (from Debian's source packages) and GoogleTest (from
 # /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
 # keeps its setup in build-windows/wine; delete those folders to start afresh.
 #
@@ -21,30 +27,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
+answer_help "$@"
 
 mode=test
+(($# <= 1)) || usage_error "too many arguments"
 case "${1:-}" in
     "") ;;
     --screenshot) mode=screenshot ;;
-    *) echo "usage: $0 [--screenshot]" >&2; exit 2 ;;
+    *) usage_error "unknown option '$1'" ;;
 esac
 
 scripts/deps.sh build test windows
-jobs=${JOBS:-$(nproc)}
 build=$root/build-windows
 deps=$build/deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 mkdir -p "$build"
 
-log() { echo "windows.sh: $*"; }
+log() { echo "$me: $*"; }
 
 # Wine as Debian installs it (/usr/lib/wine/wine64), or as other systems do.
 wine=$(command -v wine64 || command -v wine || true)
 [[ -z "$wine" && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
-[[ -n "$wine" ]] || { log "no Wine found" >&2; exit 1; }
+[[ -n "$wine" ]] || die "no Wine found"
 wineserver=$(command -v wineserver || true)
 [[ -z "$wineserver" && -x /usr/lib/wine/wineserver64 ]] && wineserver=/usr/lib/wine/wineserver64
-[[ -n "$wineserver" ]] || { log "no wineserver found beside $wine" >&2; exit 1; }
+[[ -n "$wineserver" ]] || die "no wineserver found beside $wine"
 
 # Builds and installs a CMake project for Windows into $deps. Its output,
 # warnings of code that is not ours included, goes to a log that is shown
@@ -52,23 +60,22 @@ wineserver=$(command -v wineserver || true)
 cross_install() {
     local source=$1 binary=$2
     shift 2
-    if ! { cmake -S "$source" -B "$binary" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-               -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
-           cmake --build "$binary" -j "$jobs" &&
+    if ! { configure_and_build "$source" "$binary" --toolchain "$toolchain" \
+               -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
            cmake --install "$binary"; } >"$binary.log" 2>&1; then
         cat "$binary.log" >&2
-        log "building $source for Windows failed" >&2
-        exit 1
+        die "building $source for Windows failed"
     fi
 }
 
-# freeglut from Debian's source package, fetched through a deb-src entry that
-# exists only for this step: a sources list and package lists of this build's
-# own, so the system's apt setup is never touched. apt checks the download
-# against the archive's signed index.
-build_freeglut() {
-    log "fetching and cross-building freeglut"
-    local apt_dir=$build/apt sources=$build/freeglut-source
+# Debian's source package $1, unpacked into the fresh folder $2 with Debian's
+# changes applied; with "upstream" as $3, only its upstream tarball, unpacked.
+# It comes through a deb-src entry that exists only for this step: a sources
+# list and package lists of this build's own, so the system's apt setup is
+# never touched. apt checks every download against the archive's signed index.
+fetch_debian_source() {
+    local package=$1 sources=$2 part=${3:-whole}
+    local apt_dir=$build/apt
     rm -rf "$apt_dir" "$sources"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$sources"
     local suite
@@ -82,12 +89,52 @@ build_freeglut() {
         chown -R _apt "$apt_dir" "$sources"
     fi
     apt-get "${apt_options[@]}" -q update >/dev/null
-    (cd "$sources" && apt-get "${apt_options[@]}" -q source freeglut >/dev/null)
+    if [[ $part == upstream ]]; then
+        # One line per file: 'URI' NAME SIZE SHA256:HASH, the hash from the signed index.
+        local line uri name hash
+        line=$(cd "$sources" && apt-get "${apt_options[@]}" -q source --print-uris "$package" |
+               grep "^'.*\.orig\.tar\.") || die "Debian's $package has no upstream tarball"
+        read -r uri name _ hash <<<"$line"
+        uri=${uri//\'/}
+        /usr/lib/apt/apt-helper "${apt_options[@]}" download-file "$uri" "$sources/$name" "$hash" \
+            >/dev/null
+        tar -xf "$sources/$name" -C "$sources"
+    else
+        (cd "$sources" && apt-get "${apt_options[@]}" -q source "$package" >/dev/null)
+    fi
     rm -rf "$apt_dir"
+}
+
+build_freeglut() {
+    log "fetching and cross-building freeglut"
+    local sources=$build/freeglut-source
+    fetch_debian_source freeglut "$sources"
     local source_dir
     source_dir=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*')
     cross_install "$source_dir" "$build/freeglut-build" -DFREEGLUT_BUILD_DEMOS=OFF
     basename "$source_dir" >"$deps/freeglut.built"
+}
+
+# libepoxy, spheremodern's GL loader, from Debian's source package: its
+# upstream tarball alone, since the cross build runs Meson on the upstream
+# sources and needs nothing of Debian's packaging. A static library, so that
+# spheremodern.exe, like the viewer, needs no DLL beside it.
+build_epoxy() {
+    log "fetching and cross-building libepoxy"
+    local sources=$build/epoxy-source binary=$build/epoxy-build
+    fetch_debian_source libepoxy "$sources" upstream
+    local source_dir
+    source_dir=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'libepoxy-*')
+    rm -rf "$binary"
+    if ! { meson setup "$binary" "$source_dir" --cross-file "$root/cmake/mingw-w64-x86_64-meson.ini" \
+               --buildtype=release --default-library=static --prefix="$deps" --libdir=lib \
+               -Dtests=false -Ddocs=false -Dx11=false -Dglx=no -Degl=no &&
+           ninja -C "$binary" -j "$jobs" &&
+           meson install -C "$binary"; } >"$binary.log" 2>&1; then
+        cat "$binary.log" >&2
+        die "building $source_dir for Windows failed"
+    fi
+    basename "$source_dir" >"$deps/epoxy.built"
 }
 
 build_googletest() {
@@ -98,34 +145,15 @@ build_googletest() {
 
 [[ -f "$deps/freeglut.built" ]] || build_freeglut
 [[ -f "$deps/googletest.built" ]] || build_googletest
+[[ -f "$deps/epoxy.built" ]] || build_epoxy
 
 log "building the viewer and its tests for Windows"
-cmake --preset windows -DWINE_PROGRAM="$wine" | grep -E '^-- freeglut'
-cmake --build --preset windows -j "$jobs"
+configure_and_build --configure-lines '^-- freeglut' --preset windows -DWINE_PROGRAM="$wine"
+[[ -f "$build/examples/modern-gl/spheremodern.exe" ]] ||
+    die "spheremodern was not built: CMake found no usable libepoxy in $deps"
 
-xvfb_pid=
-cleanup() {
-    WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# A display of our own, numbered by the server.
-start_display() {
-    local display_file=$build/display display_fd
-    rm -f "$display_file"
-    exec {display_fd}>"$display_file"
-    Xvfb -displayfd "$display_fd" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec {display_fd}>&-
-    for _ in $(seq 1 200); do
-        [[ -s "$display_file" ]] && break
-        sleep 0.05
-    done
-    [[ -s "$display_file" ]] || { log "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$display_file")"
-}
+# Wine's programs go before the display they draw on.
+on_exit 'WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null'
 
 # Wine's settings for every program of the leg; CTest's are the same, from
 # the toolchain file. One Wine server for the whole leg saves starting one
@@ -158,7 +186,7 @@ take_screenshot() {
             [[ -n "$desktop" ]] && break
         sleep 0.1
     done
-    [[ -n "$desktop" ]] || { log "the viewer did not start in its Wine desktop" >&2; exit 1; }
+    [[ -n "$desktop" ]] || die "the viewer did not start in its Wine desktop"
     sleep 0.5  # a few frames, so that the first one is surely on screen
     import -window "$desktop" -strip -define png:exclude-chunks=date,time \
         "$root/docs/screenshots/windows-wine.png"
@@ -168,7 +196,7 @@ take_screenshot() {
 }
 
 if [[ $mode == screenshot ]]; then
-    start_display
+    start_private_display
     start_wine
     take_screenshot
     exit 0
@@ -177,19 +205,17 @@ fi
 # The same viewer on freeglut's DLL, found by CMake's own GLUT search.
 log "building the viewer on freeglut's DLL"
 dll_build=$build/dll-viewer
-cmake -S . -B "$dll_build" --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$deps" -DUVSPHERE_TESTS=OFF -DUVSPHERE_FREEGLUT_STATIC=OFF \
-    -DCMAKE_DISABLE_FIND_PACKAGE_FreeGLUT=ON | grep -E '^-- freeglut'
-cmake --build "$dll_build" -j "$jobs" --target sphereviewer
+configure_and_build --configure-lines '^-- freeglut' . "$dll_build" --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$deps" -DUVSPHERE_TESTS=OFF \
+    -DUVSPHERE_FREEGLUT_STATIC=OFF -DCMAKE_DISABLE_FIND_PACKAGE_FreeGLUT=ON -- sphereviewer
 imports=$(x86_64-w64-mingw32-objdump -p "$dll_build/app/sphereviewer.exe")
 [[ "$imports" == *"DLL Name: libfreeglut.dll"* ]] ||
-    { log "the DLL build of the viewer does not load libfreeglut.dll" >&2; exit 1; }
+    die "the DLL build of the viewer does not load libfreeglut.dll"
 
-# The Linux program that drives the Windows viewer.
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target windows_viewer_tests
+# The Linux programs that drive the Windows viewer and spheremodern.
+configure_and_build --quiet-configure --preset default -- windows_viewer_tests windows_modern_tests
 
-start_display
+start_private_display
 start_wine
 
 log "unit, GL and conformance tests under Wine"
@@ -209,10 +235,15 @@ UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
     build/tests/app/windows_viewer_tests --gtest_filter='*StandardOutput*:*FirstFrame*'
 
 echo
+log "spheremodern under Wine, beside the Linux build"
+UVSPHERE_WINDOWS_MODERN=$build/examples/modern-gl/spheremodern.exe \
+    build/tests/modern-gl/windows_modern_tests
+
+echo
 log "bitmap load: this build under Wine beside a native Release build, on the same files"
 native_timer=$build/native-timer
-cmake -S . -B "$native_timer" -DCMAKE_BUILD_TYPE=Release -DUVSPHERE_TESTS=OFF >/dev/null
-cmake --build "$native_timer" -j "$jobs" --target bmp_load_timer >/dev/null
+configure_and_build --quiet-configure . "$native_timer" -DCMAKE_BUILD_TYPE=Release \
+    -- bmp_load_timer >/dev/null
 mkdir -p "$build/load-timer"
 # Three rounds of the native run, then the Wine run; each ratio is of one round.
 for _ in 1 2 3; do
@@ -230,6 +261,5 @@ done | awk '{ sub(/\r$/, ""); print "windows.sh: " $0 }
 
 echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
-log "left out on Windows: spheremodern and its tests (libepoxy is not packaged in Debian for MinGW, so the cross build has no GL loader to link)"
 log "left out on Windows: fuzzing (libFuzzer comes with clang; this build uses MinGW's GCC)"
 log "passed"

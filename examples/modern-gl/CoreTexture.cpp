@@ -5,15 +5,9 @@
 
 #include "Bmp.h"
 #include "CoreGl.h"
-#include "ImageReport.h"
+#include "TextureChecks.h"
 
 namespace {
-
-struct TextureFormat {
-    GLint internalFormat;
-    GLenum format;
-    std::size_t components;
-};
 
 // The core profile has no GL_LUMINANCE: a one-channel texture shows its red
 // channel as grey through a swizzle instead.
@@ -26,29 +20,8 @@ TextureFormat formatForBitCount(std::int32_t bitCount) {
         case 32:
             return {GL_RGBA8, GL_RGBA, 4};
         default:
-            return {0, GL_NONE, 0};
+            return {};
     }
-}
-
-// Why GL cannot take level 0 of `image`, or nothing when it can. A side past
-// GL_MAX_TEXTURE_SIZE never reaches GL, not even as a proxy, since Mesa aborts
-// on some of them; within that limit the proxy texture answers for whatever
-// else GL may lack, such as room for the whole.
-std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
-    GLint largestSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
-    if (image.width > largestSide || image.height > largestSide) {
-        return sideRefusal(image, largestSide);
-    }
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0,
-                 format.format, GL_UNSIGNED_BYTE, nullptr);
-    // A proxy that GL refused reads as 0 pixels wide.
-    GLint proxyWidth = -1;
-    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyWidth);
-    if (proxyWidth != image.width) {
-        return roomRefusal(image);
-    }
-    return "";
 }
 
 }  // namespace
@@ -62,22 +35,17 @@ unsigned int createCoreTexture(const char* fileName, std::ostream& report,
         return 0U;
     };
     Bmp image;
-    if (!image.load(fileName)) {
-        return refuse(image.lastError);
-    }
-    const TextureFormat format = formatForBitCount(image.bitCount);
-    if (format.components == 0) {
-        return refuse(depthRefusal(image.bitCount));
+    TextureFormat format;
+    const std::string refusal = loadTextureImage(fileName, formatForBitCount, image, format);
+    if (!refusal.empty()) {
+        return refuse(refusal);
     }
     // The reader promises packed rows of exactly this size; GL is about to read them.
     const std::size_t expectedBytes = static_cast<std::size_t>(image.width) *
-                                      static_cast<std::size_t>(image.height) * format.components;
+                                      static_cast<std::size_t>(image.height) *
+                                      static_cast<std::size_t>(format.components);
     if (image.width <= 0 || image.height <= 0 || image.pixelsRgb.size() < expectedBytes) {
         return refuse("The image holds fewer pixels than its size says.");
-    }
-    const std::string tooLarge = whyGlCannotHold(image, format);
-    if (!tooLarge.empty()) {
-        return refuse(tooLarge);
     }
 
     GLuint name = 0;

@@ -51,18 +51,29 @@ void main() {
 }
 )";
 
-// GL_MODULATE: the texel multiplies the lit colour, highlight included.
+// The spheres without the texture: no sampler at all, since a software
+// renderer fetches texels even on a branch that a uniform turns off.
 constexpr const char* kLitFragmentShader = R"(#version 330 core
+in vec4 litColour;
+
+out vec4 fragmentColour;
+
+void main() {
+    fragmentColour = litColour;
+}
+)";
+
+// GL_MODULATE: the texel multiplies the lit colour, highlight included.
+constexpr const char* kTexturedFragmentShader = R"(#version 330 core
 in vec4 litColour;
 in vec2 surfaceTexCoord;
 
-uniform bool textured;
 uniform sampler2D earth;
 
 out vec4 fragmentColour;
 
 void main() {
-    fragmentColour = textured ? litColour * texture(earth, surfaceTexCoord) : litColour;
+    fragmentColour = litColour * texture(earth, surfaceTexCoord);
 }
 )";
 
@@ -142,9 +153,11 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const c
 
 }  // namespace
 
-LitProgram buildLitProgram(std::ostream& errors) {
+LitProgram buildLitProgram(std::ostream& errors, bool textured) {
     LitProgram lit;
-    lit.program = linkProgram(kLitVertexShader, kLitFragmentShader, "lighting", errors);
+    lit.program = textured ? linkProgram(kLitVertexShader, kTexturedFragmentShader,
+                                         "textured lighting", errors)
+                           : linkProgram(kLitVertexShader, kLitFragmentShader, "lighting", errors);
     if (lit.program == 0) {
         return lit;
     }
@@ -161,7 +174,6 @@ LitProgram buildLitProgram(std::ostream& errors) {
     lit.materialDiffuse = glGetUniformLocation(p, "materialDiffuse");
     lit.materialSpecular = glGetUniformLocation(p, "materialSpecular");
     lit.materialShininess = glGetUniformLocation(p, "materialShininess");
-    lit.textured = glGetUniformLocation(p, "textured");
     lit.earth = glGetUniformLocation(p, "earth");
     return lit;
 }

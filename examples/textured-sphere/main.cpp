@@ -104,7 +104,7 @@ void setUpLightAndMaterial() {
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);  // takes freeglut's own options out of argv
-    std::string imageFile = kEarthImageFile;
+    std::string imageFile = "earth2048.bmp";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") != 0) {
             imageFile = argv[i];

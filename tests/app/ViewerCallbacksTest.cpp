@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FreeglutTicks.h"
 #include "GlContext.h"
 #include "GlutHeaders.h"
 #include "Viewer.h"
@@ -484,18 +485,6 @@ TEST_F(GlTest, OverlayTextReadsTheSmoothSpheresFigures) {
     EXPECT_TRUE(overlay == expected);
 }
 
-// Runs freeglut's loop until the viewer's timer has ticked `ticks` more times.
-// freeglut draws the redraws that a tick requests within the same loop step.
-bool runTicks(int ticks) {
-    const std::uint64_t target = timerTicks + static_cast<std::uint64_t>(ticks);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (timerTicks < target && std::chrono::steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return timerTicks >= target;
-}
-
 // The frame pacing in freeglut's real loop, with the viewer's display, reshape
 // and timer callbacks on the test window. No other window shares its display,
 // so nothing but the viewer asks for a repaint.
@@ -506,11 +495,11 @@ TEST_F(GlTest, AnUntouchedViewerStopsDrawingAndWhatActsShowsOnTheNextTick) {
 
     // The window's first repaints and the first tick draw the start picture...
     std::uint64_t frames = framesDrawn;
-    ASSERT_TRUE(runTicks(3));
+    ASSERT_TRUE(runTicks(timerTicks, 3));
     EXPECT_GE(framesDrawn - frames, 1u);
     // ...and then nothing more is swapped while nothing changes.
     frames = framesDrawn;
-    ASSERT_TRUE(runTicks(10));
+    ASSERT_TRUE(runTicks(timerTicks, 10));
     EXPECT_EQ(framesDrawn, frames) << "an unchanged picture was drawn again";
 
     struct Input {
@@ -560,11 +549,11 @@ TEST_F(GlTest, AnUntouchedViewerStopsDrawingAndWhatActsShowsOnTheNextTick) {
     for (const Input& input : inputs) {
         frames = framesDrawn;
         input.act();
-        ASSERT_TRUE(runTicks(1)) << input.what;
+        ASSERT_TRUE(runTicks(timerTicks, 1)) << input.what;
         EXPECT_EQ(framesDrawn - frames, input.draws ? 1u : 0u) << input.what << ": next tick";
         // One frame shows it; later ticks draw nothing more.
         frames = framesDrawn;
-        ASSERT_TRUE(runTicks(2)) << input.what;
+        ASSERT_TRUE(runTicks(timerTicks, 2)) << input.what;
         EXPECT_EQ(framesDrawn, frames) << input.what << ": later ticks";
     }
     EXPECT_EQ(renderMode, 0);

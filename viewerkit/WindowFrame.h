@@ -1,5 +1,11 @@
 #pragma once
 
+// The window-size report that both viewers print after every reshape.
+//
+// Does: asks the window system for the current freeglut window's outer and
+// client sizes, and writes the five-line report. Does not: change the window,
+// the viewport or the projection.
+
 #include <ostream>
 
 // Sizes of the current freeglut window as the window system sees it.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Bmp.h"
-#include "Texture.h"
+#include "EarthImage.h"
 
 namespace {
 

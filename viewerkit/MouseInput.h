@@ -2,8 +2,8 @@
 
 // The mouse controls, shared by the viewer and spheremodern: dragging with the
 // left button turns every sphere, dragging up or down with the right button
-// moves the row away or nearer. The state they change, touched only on the
-// thread that runs the freeglut main loop:
+// moves the row away or nearer. Does not: draw, or request a redraw. The state
+// they change, touched only on the thread that runs the freeglut main loop:
 extern bool leftButtonHeld;
 extern bool rightButtonHeld;
 extern float lastMouseX;    // pointer at the last button event or drag step

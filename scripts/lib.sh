@@ -1,0 +1,163 @@
+# Sourced by the task scripts (not run): dying with a message, their --help
+# and usage from their own header comment, configuring and building with CMake,
+# work to undo at exit, and private X displays.
+#
+# A task script's header is the comment block under its first line: the first
+# line of it says in one line what the task does (scripts/dev help lists it),
+# and it holds a "Usage:" line. --help prints the whole header.
+
+# The name that begins the script's messages; a script may set its own.
+me=$(basename "$0")
+# Build and test with one job per core unless JOBS says otherwise.
+jobs=${JOBS:-$(nproc)}
+
+die() {
+    echo "$me: $*" >&2
+    exit 1
+}
+
+# The header comment of a script, without its comment marks.
+script_header() {
+    awk 'NR == 1 { next } !/^#/ { exit } { sub(/^# ?/, ""); print }' "$1"
+}
+
+# The header's first line: what the task does.
+script_summary() {
+    script_header "$1" | head -n 1
+}
+
+# From the "Usage:" line to the end of the header.
+script_usage() {
+    script_header "$1" | sed -n '/Usage:/,$p'
+}
+
+# answer_help "$@": the script's header on standard output when its first
+# argument asks for help.
+answer_help() {
+    case "${1:-}" in
+        -h | --help)
+            script_header "$0"
+            exit 0
+            ;;
+    esac
+}
+
+# usage_error MESSAGE: the message and the script's usage on standard error.
+usage_error() {
+    echo "$me: $*" >&2
+    script_usage "$0" >&2
+    exit 2
+}
+
+# on_exit COMMAND: runs COMMAND (eval'd) when the script ends, however it
+# ends; the last one registered runs first, and one that fails does not stop
+# the others.
+exit_actions=()
+on_exit() {
+    exit_actions+=("$1")
+}
+run_exit_actions() {
+    local i
+    for ((i = ${#exit_actions[@]} - 1; i >= 0; --i)); do
+        eval "${exit_actions[i]}" || true
+    done
+}
+trap run_exit_actions EXIT
+# Ending on a signal goes through the exit actions too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# configure_and_build [--quiet-configure | --configure-lines REGEX]
+#                     (--preset NAME | SOURCE BINARY) [CMAKE_OPTION...] [-- TARGET...]
+# Configures a preset's folder (or BINARY from SOURCE, with the options) and
+# builds the targets given, else everything, with $jobs jobs. The configure
+# step's output is shown whole, not at all, or only its lines that match REGEX.
+configure_and_build() {
+    local shown=all lines=
+    case "$1" in
+        --quiet-configure)
+            shown=none
+            shift
+            ;;
+        --configure-lines)
+            shown=matching lines=$2
+            shift 2
+            ;;
+    esac
+    local configure=() build=()
+    if [[ $1 == --preset ]]; then
+        configure=(--preset "$2")
+        build=(--preset "$2")
+    else
+        configure=(-S "$1" -B "$2")
+        build=("$2")
+    fi
+    shift 2
+    while (($#)) && [[ $1 != -- ]]; do
+        configure+=("$1")
+        shift
+    done
+    (($#)) && shift
+    (($#)) && build+=(--target "$@")
+    case $shown in
+        all) cmake "${configure[@]}" ;;
+        none) cmake "${configure[@]}" >/dev/null ;;
+        matching) cmake "${configure[@]}" | grep -E "$lines" ;;
+    esac && cmake --build "${build[@]}" -j "$jobs"
+}
+
+# start_private_display [WxHxD]: an Xvfb of the script's own (default screen
+# 1600x900x24) on a display number that the server picks and reports
+# (-displayfd), so nothing else is disturbed and no number is guessed.
+# Exports DISPLAY; the server's process is $private_display_pid, stopped by
+# stop_private_display or at exit.
+private_display_pid=
+on_exit stop_private_display
+start_private_display() {
+    local screen=${1:-1600x900x24} work fd
+    work=$(mktemp -d "${TMPDIR:-/tmp}/display.XXXXXX")
+    exec {fd}>"$work/number"
+    Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp >"$work/log" 2>&1 &
+    private_display_pid=$!
+    exec {fd}>&-
+    local _
+    for _ in $(seq 1 200); do
+        [[ -s $work/number ]] && break
+        kill -0 "$private_display_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [[ ! -s $work/number ]]; then
+        cat "$work/log" >&2
+        rm -rf "$work"
+        die "Xvfb did not start"
+    fi
+    export DISPLAY=":$(head -n 1 "$work/number")"
+    rm -rf "$work"
+}
+
+stop_private_display() {
+    [[ -n $private_display_pid ]] || return 0
+    kill "$private_display_pid" 2>/dev/null || true
+    wait "$private_display_pid" 2>/dev/null || true
+    private_display_pid=
+}
+
+# on_private_display [--screen WxHxD] COMMAND...: runs COMMAND on a private
+# display of its own, stopped when COMMAND ends; returns COMMAND's status.
+on_private_display() {
+    local screen=
+    if [[ $1 == --screen ]]; then
+        screen=$2
+        shift 2
+    fi
+    local outer=${DISPLAY-} had_display=${DISPLAY+set} status=0
+    start_private_display "$screen"
+    "$@" || status=$?
+    stop_private_display
+    if [[ -n $had_display ]]; then
+        export DISPLAY=$outer
+    else
+        unset DISPLAY
+    fi
+    return "$status"
+}

@@ -1,0 +1,17 @@
+#include "RenderMode.h"
+
+#include "GlHeaders.h"
+
+void stepRenderMode(int& renderMode) {
+    renderMode = (renderMode + 1) % 3;
+    static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
+    glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);
+    // Lines and points show the far side too, so nothing is hidden or culled.
+    if (renderMode == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+}
