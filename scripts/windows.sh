@@ -243,7 +243,7 @@ echo
 log "bitmap load: this build under Wine beside a native Release build, on the same files"
 native_timer=$build/native-timer
 configure_and_build --quiet-configure . "$native_timer" -DCMAKE_BUILD_TYPE=Release \
-    -- bmp_load_timer >/dev/null
+    -DUVSPHERE_TESTS=ON -- bmp_load_timer >/dev/null
 mkdir -p "$build/load-timer"
 # Three rounds of the native run, then the Wine run; each ratio is of one round.
 for _ in 1 2 3; do
