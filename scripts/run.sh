@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the viewer into build/ and starts it in build/app, beside earth2048.bmp.
-# Arguments go to the viewer (freeglut takes its standard options from them);
-# after "--" even --help does.
+# Arguments go to the viewer: an image path, or freeglut's own options such as
+# -display (the viewer sets its window's size and position after freeglut has
+# read them, so -geometry changes nothing); after "--" even --help does.
 #
 # Usage: scripts/run.sh [VIEWER_ARGUMENT...]
 set -euo pipefail
