@@ -377,6 +377,8 @@ void Sphere::reverseNormals() {
     }
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The browser has no fixed pipeline: there spheremodern draws from GL buffers.
 void Sphere::drawFilled() const {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -418,6 +420,7 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
 }
+#endif
 
 std::uint32_t Sphere::getVertexCount() const {
     return static_cast<std::uint32_t>(vertexCoords.size()) / 3;

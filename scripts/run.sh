@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the viewer (or spheremodern) into build/ and starts it, or saves its first frame as a PNG.
 # The viewer starts in build/app and spheremodern in build/examples/modern-gl,
-# each beside its copy of earth2048.bmp. Arguments go to the program
-# (freeglut takes its standard options from them); after "--" even --help does.
+# each beside its copy of earth2048.bmp. Arguments go to the program: an image
+# path (relative to where you are), or freeglut's own options such as -display
+# (the programs set their window's size and position after freeglut has read
+# them, so -geometry changes nothing); after "--" even --help does.
 #
 # Usage: scripts/run.sh [--modern] [--screenshot FILE.png] [--] [PROGRAM_ARGUMENT...]
 #   --modern               spheremodern (GL 3.3 core, shaders) instead of the viewer
@@ -56,6 +58,7 @@ else
     scripts/deps.sh build run
 fi
 configure_and_build --preset default -- "$program"
+
 
 if [[ -z $shot ]]; then
     # freeglut would only end with "failed to open display"; say what to do instead.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "CommandLine.h"
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "CoreTexture.h"
@@ -20,7 +21,12 @@
 #include "Shaders.h"
 #include "Sphere.h"
 #include "SphereBuffers.h"
+#include "WebPage.h"
 #include "WindowFrame.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 // The viewer's state, with the same start values; the drag state (orbit
 // angles, view distance) and the mouse callbacks are the viewer's own, from
@@ -165,7 +171,11 @@ void setFixedGlState() {
     glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
+#if defined(__EMSCRIPTEN__)
+    glClearDepthf(1.0f);  // WebGL has only the float form
+#else
     glClearDepth(1.0);
+#endif
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -184,7 +194,7 @@ void drawLit(const SphereBuffers& buffers, const Matrix4& modelView, bool textur
     const Matrix3 normals = normalMatrix(modelView);
     glUniformMatrix4fv(lit.modelViewProjection, 1, GL_FALSE, modelViewProjection.elements.data());
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normals.elements.data());
-    drawTriangles(buffers);
+    drawTriangles(buffers, renderMode);
 }
 
 // The filled pass pushed back by a polygon offset so that the wire drawn next
@@ -243,6 +253,8 @@ void onDisplay() {
     drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
     drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
     glutSwapBuffers();
+    showOnPage(meshSettings, renderMode, normalsReversed, windowTitle(meshSettings, meshFigures),
+               overlayLines(kRadius, meshSettings, meshFigures));
 }
 
 void onTimer(int value) {
@@ -266,9 +278,28 @@ void onReshape(int width, int height) {
     printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
 }
 
+namespace {
+
+const ViewerDescription kModernDescription = {
+    "spheremodern",
+    "Shows the viewer's three spheres drawn from GL buffers with shaders (OpenGL 3.3\n"
+    "core profile): faceted with its wire edges, smooth with its wire edges, and\n"
+    "smooth with IMAGE wrapped around it. The mesh keys rebuild both meshes.",
+    "  + or =, - or _     both counts doubled, halved\n"
+    "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
+    "  f or F             middle and right mesh smooth or faceted\n"
+    "  x, y or z          the poles on that axis\n"};
+
+}  // namespace
+
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == kEscapeKey) {
         std::exit(0);
+    }
+    if (key == 'h' || key == '?') {
+        printKeyList(std::cerr, kModernDescription);
+        std::cerr.flush();
+        return;
     }
     if (key == ' ') {
         // Normals and winding change; the lists are gone, so the meshes are built again.
@@ -292,7 +323,30 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
     }
 }
 
+#if defined(__EMSCRIPTEN__)
+// What the page's controls call: the mesh settings all at once (one rebuild
+// for any number of changes, by the next frame), and the viewer's own keys
+// (d, space).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
+    const MeshSettings wanted{sectors, stacks, smooth != 0, upAxis};
+    if (applyMeshSettings(wanted, meshSettings)) {
+        requestMeshes();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+}
+#endif
+
 int runModernViewer(int argc, char** argv) {
+    const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
+    const int status = answerCommandLine(commandLine, kModernDescription, std::cout, std::cerr);
+    if (status >= 0) {
+        return status;
+    }
     generateMeshes();
     // The first output, before any window exists, as the viewer's.
     mainSphere->printReport();
@@ -315,12 +369,9 @@ int runModernViewer(int argc, char** argv) {
     if (!setUpModernScene(std::cerr)) {
         return 1;
     }
-    std::string textureFailure;
-    earthTexture = createCoreTexture(kEarthImageFile, std::cout, &textureFailure);
-    if (earthTexture == 0) {
-        // The right sphere is drawn plain, as the viewer's; the same line says why.
-        printNoTextureLine(std::cerr, "spheremodern", kEarthImageFile, textureFailure);
-    }
+    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+    earthTexture = makeEarthTexture(createCoreTexture, commandLine.imageFile,
+                                    commandLine.imageNamed, "spheremodern", std::cout, std::cerr);
 
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();

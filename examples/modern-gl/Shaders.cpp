@@ -5,10 +5,18 @@
 
 namespace {
 
+// The first lines of every shader: GLSL 3.30 for the core profile, GLSL ES
+// 3.00 in the browser, which also wants a default float precision. The
+// shaders below are written in what the two have in common.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kVersionLines = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kVersionLines = "#version 330 core\n";
+#endif
+
 // glLightfv, glMaterialfv and glLightModel become uniforms; the lighting
 // equation that GL 1.1 evaluates for every vertex becomes these lines.
-constexpr const char* kLitVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kLitVertexShader = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoord;
 
@@ -31,6 +39,9 @@ out vec2 surfaceTexCoord;
 
 void main() {
     gl_Position = modelViewProjection * vec4(position, 1.0);
+    // Points are drawn one pixel wide, as the fixed pipeline's; WebGL takes
+    // their size only from here.
+    gl_PointSize = 1.0;
 
     // Not normalised again: the fixed pipeline does that only with GL_NORMALIZE.
     vec3 eyeNormal = normalMatrix * normal;
@@ -53,8 +64,7 @@ void main() {
 
 // The spheres without the texture: no sampler at all, since a software
 // renderer fetches texels even on a branch that a uniform turns off.
-constexpr const char* kLitFragmentShader = R"(#version 330 core
-in vec4 litColour;
+constexpr const char* kLitFragmentShader = R"(in vec4 litColour;
 
 out vec4 fragmentColour;
 
@@ -64,8 +74,7 @@ void main() {
 )";
 
 // GL_MODULATE: the texel multiplies the lit colour, highlight included.
-constexpr const char* kTexturedFragmentShader = R"(#version 330 core
-in vec4 litColour;
+constexpr const char* kTexturedFragmentShader = R"(in vec4 litColour;
 in vec2 surfaceTexCoord;
 
 uniform sampler2D earth;
@@ -77,8 +86,7 @@ void main() {
 }
 )";
 
-constexpr const char* kEdgeVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kEdgeVertexShader = R"(layout(location = 0) in vec3 position;
 
 uniform mat4 modelViewProjection;
 
@@ -87,8 +95,7 @@ void main() {
 }
 )";
 
-constexpr const char* kEdgeFragmentShader = R"(#version 330 core
-uniform vec4 colour;
+constexpr const char* kEdgeFragmentShader = R"(uniform vec4 colour;
 
 out vec4 fragmentColour;
 
@@ -115,7 +122,8 @@ std::string programLog(GLuint program) {
 
 GLuint compileShader(GLenum stage, const char* source, const char* what, std::ostream& errors) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kVersionLines, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

@@ -52,12 +52,17 @@ TEST_F(MouseTest, LeftDragTurnsOneDegreePerPixelFromThePressPosition) {
     EXPECT_EQ(orbitAngleX, -5.0f);
 }
 
-TEST_F(MouseTest, AnglesAreNeverWrapped) {
+// The same turn within one turn: 800 degrees are 80, -800 are -80.
+TEST_F(MouseTest, AnglesAreKeptWithinOneTurn) {
     onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
     for (int step = 1; step <= 4; ++step) {
-        onMouseMotion(step * 200, 0);
+        onMouseMotion(step * 200, -step * 200);
     }
-    EXPECT_EQ(orbitAngleY, 800.0f);
+    EXPECT_EQ(orbitAngleY, 80.0f);
+    EXPECT_EQ(orbitAngleX, -80.0f);
+    // A long drag in one step: 2e7 degrees more are 200 more.
+    onMouseMotion(800 + 20000000, -800);
+    EXPECT_EQ(orbitAngleY, 280.0f);
 }
 
 TEST_F(MouseTest, RightDragMovesTheRowByAFifthOfAUnitPerPixel) {
@@ -483,6 +488,36 @@ TEST_F(GlTest, OverlayTextReadsTheSmoothSpheresFigures) {
     // All five lines, down to the last glyph of the longest, lie inside the window.
     EXPECT_GT(lit, 400) << "the reference drew too little: is the window large enough?";
     EXPECT_TRUE(overlay == expected);
+}
+
+// After a drag that added 2e7 degrees, one pixel more still turns the
+// spheres: the angle kept growing once had no room left for it in a float.
+TEST_F(GlTest, OnePixelStillTurnsThePictureAfterLongTurning) {
+    onReshape(64, 64);
+    // The back buffer as the frame left it: this server keeps it across the swap.
+    const auto frame = [] {
+        onDisplay();
+        glFinish();
+        std::vector<unsigned char> pixels(std::size_t(64) * 64 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // 2000 strokes of 10000 pixels to the right, as a user turning for long would.
+    for (int stroke = 0; stroke < 2000; ++stroke) {
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+        onMouseMotion(10000, 0);
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 10000, 0);
+    }
+    onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 30);
+    const auto turnedLong = frame();
+    onMouseMotion(31, 30);
+    const auto onePixelMore = frame();
+    onMouseMotion(30, 30);
+    const auto back = frame();
+    EXPECT_FALSE(onePixelMore == turnedLong) << "a one-pixel drag left the picture as it was";
+    EXPECT_TRUE(back == turnedLong) << "dragging back did not restore it";
 }
 
 // The frame pacing in freeglut's real loop, with the viewer's display, reshape
