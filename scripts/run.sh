@@ -59,6 +59,16 @@ else
 fi
 configure_and_build --preset default -- "$program"
 
+# The program starts in its build folder: an argument naming a file from
+# where the caller is would be looked for there, so it is made absolute.
+arguments=()
+for argument in "$@"; do
+    if [[ $argument != /* && $argument != -* && -e $here/$argument ]]; then
+        argument=$here/$argument
+    fi
+    arguments+=("$argument")
+done
+set -- "${arguments[@]}"
 
 if [[ -z $shot ]]; then
     # freeglut would only end with "failed to open display"; say what to do instead.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The screenshot command: with no display of its own, scripts/run.sh
 # --screenshot saves each program's first frame where it is asked (relative
-# to the caller's folder, spaces and all), a 1500x500 PNG with the pixels of
+# to the caller's folder, spaces and all, as is an image argument), a 1500x500 PNG with the pixels of
 # the program's start view in docs/screenshots/, and exits 0 with the
 # program's reports; a name it cannot honour is refused before anything is
 # built, and docs/ is never written.
@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/run screenshot.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/my pictures"
+# An image of the caller's own, named relative to the caller's folder.
+cp "$root/data/earth2048.bmp" "$work/my pictures/earth copy.bmp"
 
 failures=0
 fail() {
@@ -37,6 +39,7 @@ run_in() {
 cases=(
     "my pictures/viewer.png|viewer.png|scripts/run.sh;--screenshot;my pictures/viewer.png"
     "modern.PNG|modern.png|scripts/dev;run;--modern;--screenshot=modern.PNG"
+    "own.png|viewer.png|scripts/run.sh;--screenshot;own.png;my pictures/earth copy.bmp"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r picture view words <<<"$entry"
