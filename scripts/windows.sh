@@ -13,7 +13,9 @@
 #   - the real spheremodern beside the Linux build
 #     (build/tests/modern-gl/windows_modern_tests): its standard output, its
 #     pictures and title after the same input, Escape, closing the window, and
-#     its refusal of a context that is not 3.3 core profile.
+#     its refusal of a context that is not 3.3 core profile;
+#   - bench/bmp_load_timer, this build under Wine beside a native Release
+#     build on the same files: Bmp::load's time under Wine over the native one.
 # freeglut and libepoxy (from Debian's source packages) and GoogleTest (from
 # /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
 # keeps its setup in build-windows/wine; delete those folders to start afresh.
@@ -236,6 +238,26 @@ echo
 log "spheremodern under Wine, beside the Linux build"
 UVSPHERE_WINDOWS_MODERN=$build/examples/modern-gl/spheremodern.exe \
     build/tests/modern-gl/windows_modern_tests
+
+echo
+log "bitmap load: this build under Wine beside a native Release build, on the same files"
+native_timer=$build/native-timer
+configure_and_build --quiet-configure . "$native_timer" -DCMAKE_BUILD_TYPE=Release \
+    -DUVSPHERE_TESTS=ON -- bmp_load_timer >/dev/null
+mkdir -p "$build/load-timer"
+# Three rounds of the native run, then the Wine run; each ratio is of one round.
+for _ in 1 2 3; do
+    (cd "$build" && "$native_timer/bench/bmp_load_timer" load-timer | sed 's/^/native /' &&
+        "$wine" bench/bmp_load_timer.exe load-timer | sed 's/^/wine   /')
+done | awk '{ sub(/\r$/, ""); print "windows.sh: " $0 }
+    $2 !~ /^[0-9]+x[0-9]+$/ { next }
+    $1 == "native" { floor[$2] = $3; load[$2] = $4; if (!($2 in loads)) images[++n] = $2; next }
+    { loads[$2] = loads[$2] sprintf(" %.2f", $4 / load[$2])
+      floors[$2] = floors[$2] sprintf(" %.2f", $3 / floor[$2]) }
+    END { for (i = 1; i <= n; i++)
+              printf "windows.sh: %s, Wine / native by round: Bmp::load%s; floor%s\n",
+                     images[i], loads[images[i]], floors[images[i]]
+          print "windows.sh: target: Bmp::load under Wine at most 1.5 x native" }'
 
 echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"

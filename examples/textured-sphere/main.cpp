@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "GlutHeaders.h"
-#include "Sphere.h"
-#include "Texture.h"
+#include <uvsphere/GlutHeaders.h>
+#include <uvsphere/Sphere.h>
+#include <uvsphere/Texture.h>
 
 namespace {
 
