@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "CommandLine.h"
 #include "EarthTexture.h"
 #include "GlutHeaders.h"
 #include "RenderMode.h"
@@ -58,12 +59,11 @@ void keepRunningWhenOutputCloses() {
 #endif
 }
 
-// Without its image the right sphere is drawn plain; one line on standard
-// error says why and where the file was looked for. Standard output keeps
-// only the reports.
-void reportMissingTexture(const std::string& reason) {
-    printNoTextureLine(std::cerr, "sphereviewer", kEarthImageFile, reason);
-}
+const ViewerDescription kViewerDescription = {
+    "sphereviewer",
+    "Shows a UV-sphere mesh three ways, side by side: faceted with its wire edges,\n"
+    "smooth with its wire edges, and smooth with IMAGE wrapped around it.",
+    ""};
 
 // Each sphere turns about its own centre: the rotations follow the move to its slot.
 void moveToSlotAndTurn(float slotX) {
@@ -96,6 +96,12 @@ void setUpGlState() {
 }
 
 int runViewer(int argc, char** argv) {
+    // Help and usage errors come before any report or window.
+    const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
+    const int status = answerCommandLine(commandLine, kViewerDescription, std::cout, std::cerr);
+    if (status >= 0) {
+        return status;
+    }
     keepRunningWhenOutputCloses();
     resetViewerState();
     // The first output, before any window exists.
@@ -115,11 +121,10 @@ int runViewer(int argc, char** argv) {
     glutMotionFunc(onMouseMotion);
 
     setUpGlState();
-    std::string textureFailure;
-    earthTexture = createTexture(&textureFailure);
-    if (earthTexture == 0) {
-        reportMissingTexture(textureFailure);
-    }
+    // Without its image the right sphere is drawn plain; one line on standard
+    // error says why. Standard output keeps only the reports.
+    earthTexture =
+        createEarthTexture(commandLine.imageFile, commandLine.imageNamed, "sphereviewer");
 
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();
@@ -212,5 +217,11 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == 'd' || key == 'D') {
         stepRenderMode(renderMode);
         sceneChanged = true;
+        return;
+    }
+    if (key == 'h' || key == '?') {
+        // Standard error: standard output carries only the reports.
+        printKeyList(std::cerr, kViewerDescription);
+        std::cerr.flush();
     }
 }

@@ -30,8 +30,10 @@ void resetViewerState();
 // for a program that draws the viewer's scene in a window of its own.
 void setUpGlState();
 
-// Everything main does: report, window, callbacks, GL state, light, texture,
-// then the freeglut main loop. Returns 0 only if that loop ever returns.
+// Everything main does after keeping the standard descriptors open: the
+// command line (help or a usage error end it here, with 0 or 2), report,
+// window, callbacks, GL state, light, texture, then the freeglut main loop.
+// Returns 0 if that loop ever returns.
 int runViewer(int argc, char** argv);
 
 // freeglut callbacks.

@@ -1,24 +1,35 @@
 #include "BenchFiles.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "BmpBytes.h"
 
+// A fresh name is tried until one is free; creating the folder fails on a
+// name that exists, so no one else's folder is ever taken over.
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "uvsphere-bench-XXXXXX");
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        throw std::runtime_error("cannot create a scratch folder from " + pattern);
+    namespace fs = std::filesystem;
+    const fs::path temporary = fs::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = temporary / ("uvsphere-bench-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+            path = candidate.string();
+            return;
+        }
     }
-    path = buffer.data();
+    throw std::runtime_error("cannot create a scratch folder in " + temporary.string());
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -61,9 +72,50 @@ bool writeBmp24(const std::string& fileName, std::int32_t width, std::int32_t he
 }
 
 long long fileSize(const std::string& fileName) {
-    struct stat status {};
-    if (stat(fileName.c_str(), &status) != 0) {
-        return -1;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    return error ? -1 : static_cast<long long>(size);
+}
+
+namespace {
+
+// Makes the bytes behind `written` count as used, so that the copy into a
+// buffer freed right after it cannot be left out by the compiler.
+void keepWritten(const void* written) {
+#if defined(__GNUC__)
+    asm volatile("" : : "r"(written) : "memory");
+#else
+    static const void* volatile sink = nullptr;
+    sink = written;
+#endif
+}
+
+}  // namespace
+
+bool readAndCopyOnce(const std::string& fileName, std::size_t fileBytes, std::size_t headerBytes) {
+    if (headerBytes > fileBytes) {
+        return false;
     }
-    return static_cast<long long>(status.st_size);
+    std::FILE* in = std::fopen(fileName.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    std::unique_ptr<std::uint8_t[]> fileBuffer(new std::uint8_t[fileBytes]);
+    const bool read = std::fread(fileBuffer.get(), 1, fileBytes, in) == fileBytes;
+    std::fclose(in);
+    if (!read) {
+        return false;
+    }
+    const std::size_t pixelBytes = fileBytes - headerBytes;
+    std::unique_ptr<std::uint8_t[]> pixelBuffer(new std::uint8_t[pixelBytes]);
+    std::memcpy(pixelBuffer.get(), fileBuffer.get() + headerBytes, pixelBytes);
+    keepWritten(pixelBuffer.get());
+    return true;
+}
+
+void mapLargeBuffersAfresh() {
+#if defined(__GLIBC__)
+    constexpr int kGlibcDefault = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kGlibcDefault);
+#endif
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,28 +86,6 @@ void reportCounters(benchmark::State& state, const ImageFile& image, const std::
     state.counters["x_floor"] = ratioTo(meanSeconds, "floor " + image.label());
 }
 
-// The floor: the whole file into one fresh buffer, then the pixel rows
-// (54 bytes of headers skipped) into a second, as one copy.
-bool readAndCopyOnce(const ImageFile& image) {
-    std::FILE* in = std::fopen(image.path.c_str(), "rb");
-    if (in == nullptr) {
-        return false;
-    }
-    const auto fileBytes = static_cast<std::size_t>(image.bytes);
-    std::unique_ptr<std::uint8_t[]> fileBuffer(new std::uint8_t[fileBytes]);
-    const bool read = std::fread(fileBuffer.get(), 1, fileBytes, in) == fileBytes;
-    std::fclose(in);
-    if (!read) {
-        return false;
-    }
-    const std::size_t pixelBytes = fileBytes - 54;
-    std::unique_ptr<std::uint8_t[]> pixelBuffer(new std::uint8_t[pixelBytes]);
-    std::memcpy(pixelBuffer.get(), fileBuffer.get() + 54, pixelBytes);
-    benchmark::DoNotOptimize(pixelBuffer.get());
-    benchmark::ClobberMemory();
-    return true;
-}
-
 void BM_ReadFloor(benchmark::State& state) {
     const ImageFile* image = imageFor(state);
     if (image == nullptr) {
@@ -116,7 +93,9 @@ void BM_ReadFloor(benchmark::State& state) {
     }
     bool ok = true;
     const std::string key = "floor " + image->label();
-    const double mean = timeIterations(state, key, [&] { ok = readAndCopyOnce(*image) && ok; });
+    const auto fileBytes = static_cast<std::size_t>(image->bytes);
+    const double mean = timeIterations(
+        state, key, [&] { ok = readAndCopyOnce(image->path, fileBytes, kBmpHeaderBytes) && ok; });
     if (!ok) {
         state.SkipWithError("could not read the image file");
         return;
@@ -193,16 +172,6 @@ void keepFreedMemory() {
     constexpr int kLarge = 1 << 30;
     mallopt(M_MMAP_THRESHOLD, kLarge);
     mallopt(M_TRIM_THRESHOLD, kLarge);
-}
-
-// Every buffer over 128 KB is mapped afresh and handed back when freed.
-// Left to itself glibc raises that threshold after the first such buffer is
-// freed and then keeps later ones of up to 32 MB in the process, for one
-// reader and not another, depending on the order of the runs and the sizes
-// freed before: a 2048x1024 load then cost 1 ms or 9 ms by luck.
-void mapLargeBuffersAfresh() {
-    constexpr int kGlibcDefault = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kGlibcDefault);
 }
 
 void printSummary(bool warmHeap) {

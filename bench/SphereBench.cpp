@@ -152,7 +152,7 @@ void printSummary() {
                         construct * perVertex, floor > 0.0 ? construct / floor : 0.0);
         }
     }
-    std::printf("target: smooth and faceted 2048x1024 at most 1.3 x_floor\n");
+    std::printf("target: smooth and faceted 512x256 and 2048x1024 at most 1.2 x_floor\n");
 }
 
 }  // namespace

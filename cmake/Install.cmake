@@ -6,9 +6,12 @@
 # UvSphere::UvSphere brings the Sphere class (geometry), the Bmp reader (image),
 # createTexture (texture) and the headers that include GL and GLUT portably
 # (gl_headers); the parts are also there as UvSphere::geometry and so on.
-# Headers go to include/uvsphere/, which the targets put on the include path,
-# so a program writes #include "Sphere.h" whether it is built inside this tree
-# or against the installed package.
+# Headers go to include/uvsphere/, so that a program writes
+# #include <uvsphere/Sphere.h> and a header of its own named Sphere.h or
+# Texture.h cannot be taken for ours. The installed targets also keep
+# include/uvsphere/ itself on the include path, so that programs written as
+# #include "Sphere.h" still build. The headers include each other by quoted
+# sibling names, which the compiler looks up beside the including header first.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -16,6 +19,21 @@ add_library(uvsphere INTERFACE)
 target_link_libraries(uvsphere INTERFACE geometry texture gl_headers)
 set_target_properties(uvsphere PROPERTIES EXPORT_NAME UvSphere)
 add_library(UvSphere::UvSphere ALIAS uvsphere)
+
+# Inside this tree's build the installed headers' folder form works too, for
+# the example: include/uvsphere/ in the build folder holds one forwarding
+# header per installed header, each including the source's own (not a copy,
+# which would go stale).
+set(uvsphere_forwarding_dir ${PROJECT_BINARY_DIR}/include)
+foreach(part geometry image texture gl_headers)
+  get_target_property(headers ${part} PUBLIC_HEADER)
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CONFIGURE OUTPUT ${uvsphere_forwarding_dir}/uvsphere/${name}
+      CONTENT "#pragma once\n#include \"${header}\"\n" @ONLY)
+  endforeach()
+endforeach()
+target_include_directories(uvsphere INTERFACE $<BUILD_INTERFACE:${uvsphere_forwarding_dir}>)
 
 # Names of their own in the prefix's lib/: libuvsphere-geometry.a, ...
 foreach(part geometry image texture)
@@ -31,7 +49,7 @@ install(TARGETS uvsphere geometry image texture gl_headers
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   PUBLIC_HEADER DESTINATION ${uvsphere_include_dir}
-  INCLUDES DESTINATION ${uvsphere_include_dir})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${uvsphere_include_dir})
 install(EXPORT UvSphereTargets NAMESPACE UvSphere:: DESTINATION ${uvsphere_package_dir})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/UvSphereConfig.cmake.in

@@ -1,8 +1,9 @@
 # Cross-compiles for 64-bit Windows with MinGW-w64 (Debian's
 # g++-mingw-w64-x86-64-posix), and runs what it builds under Wine.
 #
-# Libraries built for Windows (freeglut, GoogleTest) are found under the
-# folders listed in CMAKE_FIND_ROOT_PATH, e.g. -DCMAKE_FIND_ROOT_PATH=$PWD/deps.
+# Libraries built for Windows (freeglut, GoogleTest, libepoxy) are found
+# under the folders listed in CMAKE_FIND_ROOT_PATH, e.g.
+# -DCMAKE_FIND_ROOT_PATH=$PWD/deps.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -1,7 +1,11 @@
 #include "Sphere.h"
 
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "GlHeaders.h"
@@ -11,26 +15,22 @@ namespace {
 // Element counts of one generated mesh, known before the lists are filled so
 // that each list is allocated once.
 struct MeshSizes {
-    std::size_t vertices;
-    std::size_t triangleIndices;
-    std::size_t edgeIndices;
+    std::uint64_t vertices;
+    std::uint64_t triangleIndices;
+    std::uint64_t edgeIndices;
 };
 
 // One vertex per grid point; two triangles per sector in every stack but the
 // two pole stacks, which keep one; one meridian segment per sector and stack,
 // one ring segment per sector on every ring between the poles.
-MeshSizes smoothSizes(int sectors, int stacks) {
-    const std::size_t s = static_cast<std::size_t>(sectors);
-    const std::size_t t = static_cast<std::size_t>(stacks);
+MeshSizes smoothSizes(std::uint64_t s, std::uint64_t t) {
     return {(t + 1) * (s + 1), 3 * s * (2 * t - 2), 2 * s * (2 * t - 1)};
 }
 
 // Faces of the first stack are triangles with 3 vertices, 3 triangle indices
 // and 2 edge indices; the last stack's triangles carry 4 edge indices; the
 // quads in between carry 4 vertices, 6 triangle and 4 edge indices.
-MeshSizes facetedSizes(int sectors, int stacks) {
-    const std::size_t s = static_cast<std::size_t>(sectors);
-    const std::size_t t = static_cast<std::size_t>(stacks);
+MeshSizes facetedSizes(std::uint64_t s, std::uint64_t t) {
     MeshSizes sizes{3 * s, 3 * s, 2 * s};
     if (t >= 2) {
         sizes.vertices += 3 * s + 4 * s * (t - 2);
@@ -40,22 +40,33 @@ MeshSizes facetedSizes(int sectors, int stacks) {
     return sizes;
 }
 
+// The sizes of the mesh the parameters describe, or nothing when they
+// describe none: no sector or stack, a radius that is not a positive normal
+// float (zero, negative, subnormal, infinite or not a number: the positions or
+// the normals would not be finite, or the triangles would wind inward), or
+// more vertices than the lists can hold. Decided before any list grows.
+std::optional<MeshSizes> meshSizes(float radius, int sectorCount, int stackCount, bool smooth) {
+    if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
+        return std::nullopt;
+    }
+    // A mesh has at least as many vertices as sectors and as stacks, so a
+    // count above the limit is refused before any product; below it the
+    // products fit 64 bits.
+    const auto s = static_cast<std::uint64_t>(sectorCount);
+    const auto t = static_cast<std::uint64_t>(stackCount);
+    if (s > Sphere::kMaxVertexCount || t > Sphere::kMaxVertexCount) {
+        return std::nullopt;
+    }
+    const MeshSizes sizes = smooth ? smoothSizes(s, t) : facetedSizes(s, t);
+    if (sizes.vertices > Sphere::kMaxVertexCount) {
+        return std::nullopt;
+    }
+    return sizes;
+}
+
 template <typename T>
 void releaseStorage(std::vector<T>& list) {
     std::vector<T>().swap(list);
-}
-
-// Gives every mesh list its final size at once, so that the generators write
-// each value straight into its place.
-void sizeLists(const MeshSizes& sizes, std::vector<float>& vertexCoords,
-               std::vector<float>& normalCoords, std::vector<float>& texCoords,
-               std::vector<std::uint32_t>& triangleIndices,
-               std::vector<std::uint32_t>& edgeIndices) {
-    vertexCoords.resize(3 * sizes.vertices);
-    normalCoords.resize(3 * sizes.vertices);
-    texCoords.resize(2 * sizes.vertices);
-    triangleIndices.resize(sizes.triangleIndices);
-    edgeIndices.resize(sizes.edgeIndices);
 }
 
 struct Point {
@@ -126,8 +137,12 @@ void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
     at += 2;
 }
 
-// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
-Normal unitNormal(const Point& p, const Point& q, const Point& r) {
+// The cross product (Q - P) x (R - P) and its length.
+struct Cross {
+    float nx, ny, nz, length;
+};
+
+Cross crossOf(const Point& p, const Point& q, const Point& r) {
     const float ex1 = q.x - p.x;
     const float ey1 = q.y - p.y;
     const float ez1 = q.z - p.z;
@@ -138,14 +153,329 @@ Normal unitNormal(const Point& p, const Point& q, const Point& r) {
     const float nx = ey1 * ez2 - ez1 * ey2;
     const float ny = ez1 * ex2 - ex1 * ez2;
     const float nz = ex1 * ey2 - ey1 * ex2;
+    return {nx, ny, nz, std::sqrt(nx * nx + ny * ny + nz * nz)};
+}
 
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+Normal normalised(const Cross& c) {
     // Written so that a NaN length also leaves the zero normal.
-    if (length > 0.000001f) {
-        const float lengthInv = 1.0f / length;
-        return {nx * lengthInv, ny * lengthInv, nz * lengthInv};
+    if (c.length > 0.000001f) {
+        const float lengthInv = 1.0f / c.length;
+        return {c.nx * lengthInv, c.ny * lengthInv, c.nz * lengthInv};
     }
     return {0.0f, 0.0f, 0.0f};
+}
+
+// The normal of a triangle whose edges or cross product overflow: worked out
+// again with the corners scaled by a power of two into (-1, 1), which turns
+// no direction. Corners that are not finite have none.
+Normal normalOfFarCorners(const Point& p, const Point& q, const Point& r) {
+    const float farthest =
+        std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x), std::fabs(q.y),
+                  std::fabs(q.z), std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
+    if (!(farthest <= FLT_MAX)) {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    int exponent = 0;
+    std::frexp(farthest, &exponent);
+    auto scaled = [exponent](const Point& a) {
+        return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
+                     std::ldexp(a.z, -exponent)};
+    };
+    return normalised(crossOf(scaled(p), scaled(q), scaled(r)));
+}
+
+// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
+// Only finite corners far from the origin (a sphere of radius 3e38) make the
+// length overflow or not a number.
+inline Normal unitNormal(const Point& p, const Point& q, const Point& r) {
+    const Cross cross = crossOf(p, q, r);
+    if (std::isfinite(cross.length)) {
+        return normalised(cross);
+    }
+    return normalOfFarCorners(p, q, r);
+}
+
+// Floats of a packed entry at which each attribute starts.
+constexpr std::size_t kPackedPositionFloat = kPackedPositionOffset / sizeof(float);
+constexpr std::size_t kPackedNormalFloat = kPackedNormalOffset / sizeof(float);
+constexpr std::size_t kPackedTexCoordFloat = kPackedTexCoordOffset / sizeof(float);
+
+// A point or normal turned from Z up to the up axis: the quarter turn about Y
+// (+Z pole to +X) or about X (+Z pole to +Y), written as the full product of
+// the turn's matrix with (x, y, z). The products with the zero entries stay:
+// they decide the sign of a zero result, so that the turned values are
+// exactly those of the matrix product.
+template <int Axis>
+Point turned(const Point& p) {
+    if constexpr (Axis == 1) {
+        return {0.0f * p.x + 0.0f * p.y + 1.0f * p.z, 0.0f * p.x + 1.0f * p.y + 0.0f * p.z,
+                -1.0f * p.x + 0.0f * p.y + 0.0f * p.z};
+    } else if constexpr (Axis == 2) {
+        return {1.0f * p.x + 0.0f * p.y + 0.0f * p.z, 0.0f * p.x + 0.0f * p.y + 1.0f * p.z,
+                0.0f * p.x + -1.0f * p.y + 0.0f * p.z};
+    } else {
+        return p;
+    }
+}
+
+// Vertices, or sectors, handed to the lists a block at a time. The blocks
+// live on the stack, 26 KB in all, so that they add nothing to the heap.
+constexpr std::size_t kBlockVertices = 256;
+
+// Appends to a list through a small block that stays in the cache: values
+// are written into the block, and the block is copied onto the end of the
+// list whenever it is full. The list is reserved at its final size first, so
+// its memory is written once: no zero-fill before, no second pass after.
+template <typename T, std::size_t BlockSize>
+class BlockAppender {
+public:
+    BlockAppender(std::vector<T>& list, std::size_t finalSize) : list(list) {
+        list.reserve(finalSize);
+    }
+
+    // Room for the next count values, count at most BlockSize.
+    T* next(std::size_t count) {
+        if (used + count > BlockSize) {
+            flush();
+        }
+        T* at = block.data() + used;
+        used += count;
+        return at;
+    }
+
+    // Within the reserved capacity, so it copies and never allocates.
+    void flush() {
+        list.insert(list.end(), block.data(), block.data() + used);
+        used = 0;
+    }
+
+private:
+    std::vector<T>& list;
+    std::array<T, BlockSize> block;  // left unset: every value is written before it is copied
+    std::size_t used = 0;
+};
+
+// Where the next vertices of a block go, in each of the four lists.
+struct VertexSlots {
+    float* position;
+    float* normal;
+    float* texCoord;
+    float* packed;
+
+    // Vertex number v of the slots: the same values in the attribute lists
+    // and in its packed entry.
+    void put(std::size_t v, const Point& p, const Normal& n, float s, float t) const {
+        float* pos = position + 3 * v;
+        float* nrm = normal + 3 * v;
+        float* st = texCoord + 2 * v;
+        float* entry = packed + kPackedFloats * v;
+        pos[0] = entry[kPackedPositionFloat] = p.x;
+        pos[1] = entry[kPackedPositionFloat + 1] = p.y;
+        pos[2] = entry[kPackedPositionFloat + 2] = p.z;
+        nrm[0] = entry[kPackedNormalFloat] = n.x;
+        nrm[1] = entry[kPackedNormalFloat + 1] = n.y;
+        nrm[2] = entry[kPackedNormalFloat + 2] = n.z;
+        st[0] = entry[kPackedTexCoordFloat] = s;
+        st[1] = entry[kPackedTexCoordFloat + 1] = t;
+    }
+};
+
+// The four per-vertex lists, kBlockVertices vertices at a time at most.
+class VertexWriter {
+public:
+    VertexWriter(std::vector<float>& vertexCoords, std::vector<float>& normalCoords,
+                 std::vector<float>& texCoords, std::vector<float>& packedVertices,
+                 std::size_t vertices)
+        : positions(vertexCoords, 3 * vertices),
+          normals(normalCoords, 3 * vertices),
+          texCoords(texCoords, 2 * vertices),
+          packed(packedVertices, kPackedFloats * vertices) {}
+
+    VertexSlots next(std::size_t count) {
+        return {positions.next(3 * count), normals.next(3 * count), texCoords.next(2 * count),
+                packed.next(kPackedFloats * count)};
+    }
+
+    void flush() {
+        positions.flush();
+        normals.flush();
+        texCoords.flush();
+        packed.flush();
+    }
+
+private:
+    BlockAppender<float, 3 * kBlockVertices> positions;
+    BlockAppender<float, 3 * kBlockVertices> normals;
+    BlockAppender<float, 2 * kBlockVertices> texCoords;
+    BlockAppender<float, kPackedFloats * kBlockVertices> packed;
+};
+
+// The two index lists, kBlockVertices sectors at a time at most: 6 triangle
+// and 4 edge indices each at most.
+struct IndexWriter {
+    IndexWriter(std::vector<std::uint32_t>& triangleIndices,
+                std::vector<std::uint32_t>& edgeIndices, const MeshSizes& sizes)
+        : triangles(triangleIndices, sizes.triangleIndices),
+          edges(edgeIndices, sizes.edgeIndices) {}
+
+    void flush() {
+        triangles.flush();
+        edges.flush();
+    }
+
+    BlockAppender<std::uint32_t, 6 * kBlockVertices> triangles;
+    BlockAppender<std::uint32_t, 4 * kBlockVertices> edges;
+};
+
+// Smooth vertices, ring by ring from the +Z pole, turned as they are written.
+template <int Axis>
+void writeSmoothVertices(const GridTables& grid, float inverseRadius, int stackCount,
+                         std::size_t ringSize, VertexWriter& out) {
+    for (int i = 0; i <= stackCount; ++i) {
+        const float ringRadius = grid.ringRadius[i];
+        const float z = grid.ringZ[i];
+        const float t = grid.ringT[i];
+        for (std::size_t first = 0; first < ringSize; first += kBlockVertices) {
+            const std::size_t count = std::min(kBlockVertices, ringSize - first);
+            const VertexSlots slots = out.next(count);
+            for (std::size_t v = 0; v < count; ++v) {
+                const std::size_t j = first + v;
+                const Point p{grid.sectorCos[j] * ringRadius, grid.sectorSin[j] * ringRadius, z};
+                // The radial normal is the position times the reciprocal of the radius.
+                const Normal n{p.x * inverseRadius, p.y * inverseRadius, p.z * inverseRadius};
+                slots.put(v, turned<Axis>(p), turned<Axis>(n), grid.sectorS[j], t);
+            }
+        }
+    }
+}
+
+// Smooth triangles and segments, stack by stack. The pole stacks keep only
+// the triangle that does not touch the pole ring; the segments are one
+// meridian piece per sector and, below ring 0, one ring piece.
+void writeSmoothIndices(int sectorCount, int stackCount, IndexWriter& out) {
+    const auto sectors = static_cast<std::uint32_t>(sectorCount);
+    const std::uint32_t ringSize = sectors + 1;
+    for (int i = 0; i < stackCount; ++i) {
+        const bool upper = i != 0;
+        const bool lower = i != stackCount - 1;
+        const std::size_t trianglesPerSector = std::size_t{upper} + std::size_t{lower};
+        const std::size_t segmentsPerSector = 1 + std::size_t{upper};
+        for (std::uint32_t first = 0; first < sectors; first += kBlockVertices) {
+            const std::uint32_t count = std::min<std::uint32_t>(kBlockVertices, sectors - first);
+            std::uint32_t* triangle = out.triangles.next(3 * trianglesPerSector * count);
+            std::uint32_t* edge = out.edges.next(2 * segmentsPerSector * count);
+            std::uint32_t k1 = static_cast<std::uint32_t>(i) * ringSize + first;  // ring i
+            std::uint32_t k2 = k1 + ringSize;                                     // ring i + 1
+            for (std::uint32_t j = 0; j < count; ++j, ++k1, ++k2) {
+                if (upper) {
+                    putTriangle(triangle, k1, k2, k1 + 1);
+                }
+                if (lower) {
+                    putTriangle(triangle, k1 + 1, k2, k2 + 1);
+                }
+                putSegment(edge, k1, k2);
+                if (upper) {
+                    putSegment(edge, k1, k1 + 1);
+                }
+            }
+        }
+    }
+}
+
+// The shape of the faces of stack i. The first stack's upper ring is the
+// pole: triangles (P1, P2, P4). The last stack's lower ring is the other
+// pole: triangles (P1, P2, P3). Between them quads. Tested first for the
+// first stack, so that a single stack is shaped like a first one.
+enum class FaceShape { firstStack, lastStack, quad };
+
+FaceShape faceShape(int i, int stackCount) {
+    if (i == 0) {
+        return FaceShape::firstStack;
+    }
+    return i == stackCount - 1 ? FaceShape::lastStack : FaceShape::quad;
+}
+
+std::size_t verticesPerFace(FaceShape shape) {
+    return shape == FaceShape::quad ? 4 : 3;
+}
+
+// Faceted vertices, face by face: copies of the corners, each with the
+// normal of the face, turned as they are written. P1, P3 lie on the upper
+// ring of the stack, P2, P4 below them.
+template <int Axis>
+void writeFacetedVertices(const GridTables& grid, int sectorCount, int stackCount,
+                          VertexWriter& out) {
+    const auto sectors = static_cast<std::size_t>(sectorCount);
+    for (int i = 0; i < stackCount; ++i) {
+        const FaceShape shape = faceShape(i, stackCount);
+        const std::size_t perFace = verticesPerFace(shape);
+        const std::size_t facesPerRun = kBlockVertices / 4;
+        const float upperT = grid.ringT[i];
+        const float lowerT = grid.ringT[i + 1];
+        for (std::size_t first = 0; first < sectors; first += facesPerRun) {
+            const std::size_t count = std::min(facesPerRun, sectors - first);
+            const VertexSlots slots = out.next(perFace * count);
+            for (std::size_t f = 0; f < count; ++f) {
+                const auto j = static_cast<int>(first + f);
+                const Point p1 = grid.position(i, j);
+                const Point p2 = grid.position(i + 1, j);
+                const Point p3 = grid.position(i, j + 1);
+                const Point p4 = grid.position(i + 1, j + 1);
+                const float s = grid.sectorS[j];
+                const float nextS = grid.sectorS[j + 1];
+                const std::size_t v = perFace * f;
+                if (shape == FaceShape::firstStack) {
+                    const Normal n = turned<Axis>(unitNormal(p1, p2, p4));
+                    slots.put(v, turned<Axis>(p1), n, s, upperT);
+                    slots.put(v + 1, turned<Axis>(p2), n, s, lowerT);
+                    slots.put(v + 2, turned<Axis>(p4), n, nextS, lowerT);
+                } else {
+                    // A quad is planar: its first triangle's normal serves all four corners.
+                    const Normal n = turned<Axis>(unitNormal(p1, p2, p3));
+                    slots.put(v, turned<Axis>(p1), n, s, upperT);
+                    slots.put(v + 1, turned<Axis>(p2), n, s, lowerT);
+                    slots.put(v + 2, turned<Axis>(p3), n, nextS, upperT);
+                    if (shape == FaceShape::quad) {
+                        slots.put(v + 3, turned<Axis>(p4), n, nextS, lowerT);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Faceted triangles and segments: vertex k is the first corner of the face.
+// The segment (k, k + 1) is the meridian piece P1-P2, (k, k + 2) the ring
+// piece P1-P3, which the first stack, whose upper ring is the pole, lacks.
+void writeFacetedIndices(int sectorCount, int stackCount, IndexWriter& out) {
+    const auto sectors = static_cast<std::uint32_t>(sectorCount);
+    const std::uint32_t facesPerRun = kBlockVertices / 4;
+    std::uint32_t k = 0;
+    for (int i = 0; i < stackCount; ++i) {
+        const FaceShape shape = faceShape(i, stackCount);
+        const std::size_t trianglesPerFace = shape == FaceShape::quad ? 2 : 1;
+        const std::size_t segmentsPerFace = shape == FaceShape::firstStack ? 1 : 2;
+        for (std::uint32_t first = 0; first < sectors; first += facesPerRun) {
+            const std::uint32_t count = std::min(facesPerRun, sectors - first);
+            std::uint32_t* triangle = out.triangles.next(3 * trianglesPerFace * count);
+            std::uint32_t* edge = out.edges.next(2 * segmentsPerFace * count);
+            for (std::uint32_t f = 0; f < count; ++f) {
+                putTriangle(triangle, k, k + 1, k + 2);
+                putSegment(edge, k, k + 1);
+                if (shape == FaceShape::firstStack) {
+                    k += 3;
+                    continue;
+                }
+                putSegment(edge, k, k + 2);
+                if (shape == FaceShape::quad) {
+                    putTriangle(triangle, k + 2, k + 1, k + 3);
+                    k += 4;
+                } else {
+                    k += 3;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -156,7 +486,7 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
       stackCount(stackCount),
       smoothShading(smoothShading),
       upAxis(upAxis),
-      packedStride(32) {
+      packedStride(kPackedStride) {
     if (smoothShading) {
         generateSmooth();
     } else {
@@ -164,141 +494,61 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
     }
 }
 
+// Both generations write each list once, in its final order and with its
+// final values: the vertices turned to the up axis (any axis but 1 and 3
+// turns like Y) and their packed entries in the same pass.
 void Sphere::generateSmooth() {
+    smoothShading = true;
     clearMesh();
-    // Without a sector or a stack there is no surface, only divisions by zero.
-    if (sectorCount <= 0 || stackCount <= 0) {
-        packVertices();
+    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, true);
+    if (!sizes) {
         return;
     }
-    sizeLists(smoothSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
-              triangleIndices, edgeIndices);
-
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
     const float inverseRadius = 1.0f / radius;
     const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
-    for (int i = 0; i <= stackCount; ++i) {
-        for (int j = 0; j <= sectorCount; ++j) {
-            const std::size_t k = static_cast<std::size_t>(i) * ringSize + j;  // vertex (i, j)
-            const Point p = grid.position(i, j);
-            vertexCoords[3 * k] = p.x;
-            vertexCoords[3 * k + 1] = p.y;
-            vertexCoords[3 * k + 2] = p.z;
-            normalCoords[3 * k] = p.x * inverseRadius;
-            normalCoords[3 * k + 1] = p.y * inverseRadius;
-            normalCoords[3 * k + 2] = p.z * inverseRadius;
-            texCoords[2 * k] = grid.sectorS[j];
-            texCoords[2 * k + 1] = grid.ringT[i];
-        }
+    VertexWriter vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
+    switch (upAxis) {
+        case 1:
+            writeSmoothVertices<1>(grid, inverseRadius, stackCount, ringSize, vertices);
+            break;
+        case 3:
+            writeSmoothVertices<3>(grid, inverseRadius, stackCount, ringSize, vertices);
+            break;
+        default:
+            writeSmoothVertices<2>(grid, inverseRadius, stackCount, ringSize, vertices);
+            break;
     }
-
-    std::uint32_t* triangle = triangleIndices.data();
-    std::uint32_t* edge = edgeIndices.data();
-    for (int i = 0; i < stackCount; ++i) {
-        std::uint32_t k1 = static_cast<std::uint32_t>(i * ringSize);   // ring i
-        std::uint32_t k2 = k1 + static_cast<std::uint32_t>(ringSize);  // ring i + 1
-        for (int j = 0; j < sectorCount; ++j, ++k1, ++k2) {
-            // The pole stacks keep only the triangle that does not touch the pole ring.
-            if (i != 0) {
-                putTriangle(triangle, k1, k2, k1 + 1);
-            }
-            if (i != stackCount - 1) {
-                putTriangle(triangle, k1 + 1, k2, k2 + 1);
-            }
-            putSegment(edge, k1, k2);
-            if (i != 0) {
-                putSegment(edge, k1, k1 + 1);
-            }
-        }
-    }
-
-    packVertices();
-    if (upAxis != 3) {
-        convertUpAxis(upAxis);
-    }
+    vertices.flush();
+    IndexWriter indices(triangleIndices, edgeIndices, *sizes);
+    writeSmoothIndices(sectorCount, stackCount, indices);
+    indices.flush();
 }
 
 void Sphere::generateFaceted() {
-    if (sectorCount <= 0 || stackCount <= 0) {
-        clearMesh();
-        packVertices();
+    smoothShading = false;
+    clearMesh();
+    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, false);
+    if (!sizes) {
         return;
     }
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
-    clearMesh();
-    sizeLists(facetedSizes(sectorCount, stackCount), vertexCoords, normalCoords, texCoords,
-              triangleIndices, edgeIndices);
-
-    // A corner of a face: grid point (i, j).
-    struct Corner {
-        int i, j;
-    };
-    // Vertex k: a copy of a corner's position and s, t with the face's normal.
-    auto setVertex = [this, &grid](std::uint32_t k, Corner c, const Normal& normal) {
-        const Point p = grid.position(c.i, c.j);
-        float* position = &vertexCoords[3 * std::size_t{k}];
-        float* n = &normalCoords[3 * std::size_t{k}];
-        float* st = &texCoords[2 * std::size_t{k}];
-        position[0] = p.x;
-        position[1] = p.y;
-        position[2] = p.z;
-        n[0] = normal.x;
-        n[1] = normal.y;
-        n[2] = normal.z;
-        st[0] = grid.sectorS[c.j];
-        st[1] = grid.ringT[c.i];
-    };
-    std::uint32_t* triangle = triangleIndices.data();
-    std::uint32_t* edge = edgeIndices.data();
-    // Vertices k to k + 2: copies of corners a, b, c with the normal of that
-    // triangle, which is also appended. Returns the normal.
-    auto putTriangleFace = [&](std::uint32_t k, Corner a, Corner b, Corner c) {
-        const Normal normal =
-            unitNormal(grid.position(a.i, a.j), grid.position(b.i, b.j), grid.position(c.i, c.j));
-        setVertex(k, a, normal);
-        setVertex(k + 1, b, normal);
-        setVertex(k + 2, c, normal);
-        putTriangle(triangle, k, k + 1, k + 2);
-        return normal;
-    };
-
-    std::uint32_t k = 0;
-    for (int i = 0; i < stackCount; ++i) {
-        for (int j = 0; j < sectorCount; ++j) {
-            // p1, p3 on the upper ring of the stack, p2, p4 below them.
-            const Corner p1{i, j};
-            const Corner p2{i + 1, j};
-            const Corner p3{i, j + 1};
-            const Corner p4{i + 1, j + 1};
-
-            // The first stack's upper ring is the pole: a triangle with only
-            // its meridian segment. Checked before the last stack so that a
-            // single stack is shaped like a first one.
-            if (i == 0) {
-                putTriangleFace(k, p1, p2, p4);
-                putSegment(edge, k, k + 1);
-                k += 3;
-            } else if (i == stackCount - 1) {
-                putTriangleFace(k, p1, p2, p3);
-                putSegment(edge, k, k + 1);
-                putSegment(edge, k, k + 2);
-                k += 3;
-            } else {
-                // The quad is planar: its first triangle's normal serves all four corners.
-                const Normal normal = putTriangleFace(k, p1, p2, p3);
-                setVertex(k + 3, p4, normal);
-                putTriangle(triangle, k + 2, k + 1, k + 3);
-                putSegment(edge, k, k + 1);
-                putSegment(edge, k, k + 2);
-                k += 4;
-            }
-        }
+    VertexWriter vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
+    switch (upAxis) {
+        case 1:
+            writeFacetedVertices<1>(grid, sectorCount, stackCount, vertices);
+            break;
+        case 3:
+            writeFacetedVertices<3>(grid, sectorCount, stackCount, vertices);
+            break;
+        default:
+            writeFacetedVertices<2>(grid, sectorCount, stackCount, vertices);
+            break;
     }
-
-    packVertices();
-    if (upAxis != 3) {
-        convertUpAxis(upAxis);
-    }
+    vertices.flush();
+    IndexWriter indices(triangleIndices, edgeIndices, *sizes);
+    writeFacetedIndices(sectorCount, stackCount, indices);
+    indices.flush();
 }
 
 std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, float y2, float z2,
@@ -307,66 +557,21 @@ std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, fl
     return {normal.x, normal.y, normal.z};
 }
 
+// Generation writes the packed list in the same pass as the others, so all
+// six go together.
 void Sphere::clearMesh() {
     releaseStorage(vertexCoords);
     releaseStorage(normalCoords);
     releaseStorage(texCoords);
     releaseStorage(triangleIndices);
     releaseStorage(edgeIndices);
-}
-
-void Sphere::packVertices() {
     releaseStorage(packedVertices);
-    const std::size_t vertices = vertexCoords.size() / 3;
-    packedVertices.resize(8 * vertices);
-    for (std::size_t k = 0; k < vertices; ++k) {
-        float* entry = &packedVertices[8 * k];
-        entry[0] = vertexCoords[3 * k];
-        entry[1] = vertexCoords[3 * k + 1];
-        entry[2] = vertexCoords[3 * k + 2];
-        entry[3] = normalCoords[3 * k];
-        entry[4] = normalCoords[3 * k + 1];
-        entry[5] = normalCoords[3 * k + 2];
-        entry[6] = texCoords[2 * k];
-        entry[7] = texCoords[2 * k + 1];
-    }
-}
-
-void Sphere::convertUpAxis(int targetAxis) {
-    // Rows give the new x, y, z from the old ones. Both are quarter turns, so
-    // winding and normal lengths survive.
-    static const float toX[3][3] = {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}};  // +Z pole to +X
-    static const float toY[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};  // +Z pole to +Y
-    const float(&m)[3][3] = targetAxis == 1 ? toX : toY;
-
-    auto rotate = [&m](float* v) {
-        const float x = v[0];
-        const float y = v[1];
-        const float z = v[2];
-        v[0] = m[0][0] * x + m[0][1] * y + m[0][2] * z;
-        v[1] = m[1][0] * x + m[1][1] * y + m[1][2] * z;
-        v[2] = m[2][0] * x + m[2][1] * y + m[2][2] * z;
-    };
-
-    for (std::size_t k = 0; 3 * k < vertexCoords.size(); ++k) {
-        float* position = &vertexCoords[3 * k];
-        float* normal = &normalCoords[3 * k];
-        rotate(position);
-        rotate(normal);
-        float* packed = &packedVertices[8 * k];
-        packed[0] = position[0];
-        packed[1] = position[1];
-        packed[2] = position[2];
-        packed[3] = normal[0];
-        packed[4] = normal[1];
-        packed[5] = normal[2];
-    }
 }
 
 void Sphere::reverseNormals() {
     for (std::size_t k = 0; 3 * k < normalCoords.size(); ++k) {
         float* normal = &normalCoords[3 * k];
-        float* packed = &packedVertices[8 * k + 3];
+        float* packed = &packedVertices[kPackedFloats * k + kPackedNormalFloat];
         for (int c = 0; c < 3; ++c) {
             normal[c] *= -1.0f;
             packed[c] = normal[c];
@@ -377,6 +582,8 @@ void Sphere::reverseNormals() {
     }
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The browser has no fixed pipeline: there spheremodern draws from GL buffers.
 void Sphere::drawFilled() const {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -384,10 +591,12 @@ void Sphere::drawFilled() const {
 
     // An empty mesh has no storage to offset into; its draw reads nothing.
     const float* packed = packedVertices.data();
-    const bool hasVertices = !packedVertices.empty();
-    glVertexPointer(3, GL_FLOAT, packedStride, packed);
-    glNormalPointer(GL_FLOAT, packedStride, hasVertices ? packed + 3 : packed);
-    glTexCoordPointer(2, GL_FLOAT, packedStride, hasVertices ? packed + 6 : packed);
+    auto attribute = [packed](std::size_t firstFloat) {
+        return packed != nullptr ? packed + firstFloat : packed;
+    };
+    glVertexPointer(3, GL_FLOAT, packedStride, attribute(kPackedPositionFloat));
+    glNormalPointer(GL_FLOAT, packedStride, attribute(kPackedNormalFloat));
+    glTexCoordPointer(2, GL_FLOAT, packedStride, attribute(kPackedTexCoordFloat));
 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleIndices.size()), GL_UNSIGNED_INT,
                    triangleIndices.data());
@@ -418,6 +627,7 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
     glEnable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
 }
+#endif
 
 std::uint32_t Sphere::getVertexCount() const {
     return static_cast<std::uint32_t>(vertexCoords.size()) / 3;
@@ -440,7 +650,8 @@ std::uint32_t Sphere::getTriangleCount() const {
 }
 
 void Sphere::printReport(std::ostream& out) const {
-    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 2 ? "Y" : "Z";
+    // The axis the mesh was turned to: only 3 leaves it about Z.
+    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
     out << "===== Sphere =====\n"
         << "        Radius: " << radius << "\n"
         << "  Sector Count: " << sectorCount << "\n"

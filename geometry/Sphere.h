@@ -1,26 +1,64 @@
 #pragma once
 
+// Sphere: one UV-sphere mesh, generated on the CPU and drawn with client-side
+// vertex arrays of OpenGL 1.1.
+//
+// What it makes, once in the constructor (again on generateSmooth or
+// generateFaceted):
+// - positions, normals and texture coordinates per vertex, in three lists;
+// - triangles for the filled surface and line segments for the wire overlay,
+//   as 32-bit vertex numbers;
+// - an interleaved copy of the vertex attributes, laid out as PackedVertex.h
+//   says (8 floats, 32 bytes per vertex).
+// Smooth: (stackCount + 1) rings of (sectorCount + 1) vertices, the last of
+// each ring repeating the first with s = 1, and radial normals. Faceted:
+// every face has its own copies of its corners, all with the face's normal.
+//
+// Conventions: generated about the Z axis, ring 0 at the +Z pole, then turned
+// by a quarter turn so that the poles lie on the up axis: 1 = X, 3 = Z, any
+// other value Y. Triangles wind counter-clockwise seen from outside, normals
+// point out (until reverseNormals). s runs from 0 to 1 with the sector angle,
+// t from 0 at the pole the up axis points to, to 1 at the other. Single
+// precision throughout. The accessors give the parameters as they were given;
+// the report names the axis the mesh was turned to.
+//
+// Limits: a mesh is made for a radius from FLT_MIN to FLT_MAX and counts of
+// at least 1 with at most kMaxVertexCount (268,435,455) vertices, for
+// instance 14350 x 18704 smooth, 262657 x 256 faceted or 89478485 sectors of
+// one stack. Any other radius (zero, negative, subnormal, infinite, not a
+// number) or counts give an empty mesh, decided before any list grows, and
+// the report shows the parameters as given with counts of 0. Faceted faces
+// whose cross product is not longer than 1e-6 get the zero normal: at
+// 36 x 18 the faces by the poles lose theirs below a radius of about 0.015,
+// every face below about 0.0055.
+//
+// What it does not do: set any GL state but what its two drawing operations
+// name, use buffer objects or shaders, read or write files, or print anything
+// but the report it is asked for. Running out of memory while the lists grow
+// is not caught. No locking: change a sphere from one thread at a time.
+
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
-// One UV-sphere mesh: positions, normals and texture coordinates per vertex,
-// triangles for the filled surface, line segments for the wire overlay, and
-// an interleaved copy of the attributes (position, normal, s/t: 8 floats,
-// 32 bytes per vertex) that the filled drawing reads.
-//
-// The mesh is generated about the Z axis and then turned so that the poles
-// lie on the up axis (1 = X, 2 = Y, 3 = Z).
+#include "PackedVertex.h"
+
 class Sphere {
 public:
-    // Generates the mesh at once. A sector or stack count below 1 gives an
-    // empty mesh; counts of 1 or 2 give the open or flat shapes they describe.
+    // The most vertices a mesh may have: (2^31 - 1) / 8, so that every list,
+    // the packed one of 8 floats per vertex included, counts its elements in
+    // a 32-bit signed int, as GL's draw calls and the report take them.
+    static constexpr std::uint32_t kMaxVertexCount = 268435455;
+
+    // Generates the mesh at once. Counts of 1 or 2 give the open or flat
+    // shapes they describe.
     Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis);
 
     // Rebuild the whole mesh: one vertex per grid point with the radial normal.
+    // getSmoothShading() and the report say true from then on.
     void generateSmooth();
     // Rebuild the whole mesh: every face owns copies of its corners, each
-    // carrying the face's normal.
+    // carrying the face's normal. getSmoothShading() says false from then on.
     void generateFaceted();
 
     // Turn the mesh inside out: negate every normal, reverse every triangle.
@@ -63,8 +101,6 @@ public:
 
 private:
     void clearMesh();
-    void packVertices();
-    void convertUpAxis(int targetAxis);
 
     float radius;
     int sectorCount;

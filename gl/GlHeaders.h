@@ -2,7 +2,10 @@
 
 // OpenGL 1.1 and GLU, from wherever this platform keeps their headers. Every
 // source that calls GL includes this instead of naming the headers itself.
-#if defined(__APPLE__)
+// In the browser there is only WebGL 2, whose calls are those of OpenGL ES 3.0.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#elif defined(__APPLE__)
 // Apple's frameworks mark the fixed-function API deprecated; it still works.
 #ifndef GL_SILENCE_DEPRECATION
 #define GL_SILENCE_DEPRECATION

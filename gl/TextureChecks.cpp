@@ -49,6 +49,10 @@ std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
     if (image.width > largestSide || image.height > largestSide) {
         return sideRefusal(image, largestSide);
     }
+#if defined(__EMSCRIPTEN__)
+    // WebGL has no proxy textures: the side limit is all it can be asked.
+    (void)format;
+#else
     glTexImage2D(GL_PROXY_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0,
                  format.format, GL_UNSIGNED_BYTE, nullptr);
     // A proxy that GL refused reads as 0 pixels wide.
@@ -57,6 +61,7 @@ std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format) {
     if (proxyWidth != image.width) {
         return roomRefusal(image);
     }
+#endif
     return "";
 }
 

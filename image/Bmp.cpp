@@ -24,8 +24,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kBitFields = 3;
 
-// The five format refusals keep their historical wording, misspelling
-// included; the messages after them name what is wrong with a damaged file.
+// The five format refusals are fixed texts, misspelling included; the
+// messages after them name what is wrong with a damaged file.
 constexpr const char* kNoError = "No error.";
 constexpr const char* kOpenFailed = "Failed to open a BMP file to read.";
 constexpr const char* kBadMagic = "Magic ID is invalid.";
@@ -168,12 +168,13 @@ void zeroFrom(Bytes& buffer, std::size_t from) {
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(from), buffer.end(), std::uint8_t{0});
 }
 
-// Rows of whole bytes per pixel are read a block at a time straight into
-// their packed, top-down places: one read per block puts each row in its own
-// place and its pad bytes into a sink, so there is no compaction or flip
-// pass. The block's rows fill one range of the image, whichever way round,
-// and it is still in cache when its red and blue are exchanged into `rgb`.
-// The caller has checked that the file holds every row.
+// Where one system call can scatter a block of rows, rows of whole bytes per
+// pixel are read a block at a time straight into their packed, top-down
+// places: one read per block puts each row in its own place and its pad bytes
+// into a sink, so there is no compaction or flip pass. The block's rows fill
+// one range of the image, whichever way round, and it is still in cache when
+// its red and blue are exchanged into `rgb`. The caller has checked that the
+// file holds every row.
 bool readRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
     pixels.resize(layout.pixelsSize);
     rgb.resize(layout.imageSize);
@@ -221,10 +222,14 @@ void orderAndExchange(const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
     copyAsRgb(pixels.data(), rgb.data(), layout.imageSize, layout.bitCount);
 }
 
-// Depths that are not whole bytes keep the format's own byte arithmetic:
-// rows of L bytes compacted in place, then flipped as rows of whole bytes
-// per pixel, as the format's readers always have.
-bool readOddDepthRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+// Rows read with one read (a few where they pass what one system call takes)
+// into `pixels`, compacted there to rows of L bytes, then turned top row first
+// and exchanged into `rgb`. Depths that are not whole bytes keep the format's
+// own byte arithmetic this way: their rows are flipped as rows of
+// width * (bitCount / 8) bytes. The caller has checked that the file holds
+// every row.
+bool readCompactedRows(const InputFile& file, const PixelLayout& layout, Bytes& pixels,
+                       Bytes& rgb) {
     pixels.resize(layout.pixelsSize);
     if (!readExactly(file, pixels.data(), layout.pixelsSize, layout.offset)) {
         return false;
@@ -235,6 +240,48 @@ bool readOddDepthRows(const InputFile& file, const PixelLayout& layout, Bytes& p
     }
     zeroFrom(pixels, layout.imageSize);
     orderAndExchange(layout, pixels, rgb);
+    return true;
+}
+
+// Where each piece of a scattered read costs a system call of its own (under
+// Wine some 0.1 ms a row), rows of whole bytes per pixel come in with one
+// read. Rows without pad bytes are exactly as long as `rgb`, so they
+// are read there and copied into their places in `pixels`, each then
+// exchanged back into its own place in `rgb` while it is in cache: one read
+// and one copy, as the least any reader does. Padded rows are compacted in
+// `pixels` instead. The caller has checked that the file holds every row.
+bool readRowsAtOnce(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+    if (layout.rowStride != layout.rowLength) {
+        return readCompactedRows(file, layout, pixels, rgb);
+    }
+    rgb.resize(layout.imageSize);
+    if (!readExactly(file, rgb.data(), layout.imageSize, layout.offset)) {
+        return false;
+    }
+    pixels.resize(layout.pixelsSize);
+    const std::size_t length = layout.rowLength;
+    const auto moveToPlace = [&](std::size_t stored) {
+        const std::size_t place = layout.bottomUp ? layout.rows - 1 - stored : stored;
+        std::memcpy(pixels.data() + place * length, rgb.data() + stored * length, length);
+    };
+    const auto exchangeBack = [&](std::size_t row) {
+        copyAsRgb(pixels.data() + row * length, rgb.data() + row * length, length, layout.bitCount);
+    };
+    // Stored rows top and bottom trade places in a bottom-up file: both leave
+    // `rgb` before either of their places there is written.
+    std::size_t top = 0;
+    std::size_t bottom = layout.rows - 1;
+    for (; top < bottom; ++top, --bottom) {
+        moveToPlace(top);
+        moveToPlace(bottom);
+        exchangeBack(top);
+        exchangeBack(bottom);
+    }
+    if (top == bottom) {
+        moveToPlace(top);
+        exchangeBack(top);
+    }
+    zeroFrom(pixels, layout.imageSize);
     return true;
 }
 
@@ -263,9 +310,10 @@ bool readPixels(const InputFile& file, const PixelLayout& layout, Bytes& pixels,
         return readRle8(file, layout, pixels, rgb);
     }
     if (layout.bitCount % 8 == 0) {
-        return readRows(file, layout, pixels, rgb);
+        return InputFile::kScatteredReads ? readRows(file, layout, pixels, rgb)
+                                          : readRowsAtOnce(file, layout, pixels, rgb);
     }
-    return readOddDepthRows(file, layout, pixels, rgb);
+    return readCompactedRows(file, layout, pixels, rgb);
 }
 
 }  // namespace

@@ -1,40 +1,42 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-// Allocator that leaves new bytes uninitialised: the pixel buffers are
-// written whole (pixels, then zeros behind them) right after they are sized,
-// so zero-filling them first would only cost a pass over a big image.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>& /*other*/) noexcept {}
+#include "UninitialisedAllocator.h"
 
-    template <typename U>
-    void construct(U* place) noexcept {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args) {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-};
-
-// One image read from a Windows bitmap file (8 bits per pixel or more;
-// uncompressed, RLE8 or bit fields). Rows are packed (no pad bytes) and
-// stored top row first, whatever the file's row order.
+// Bmp: one Windows bitmap file read into memory, ready for a texture.
+//
+// Reads files that begin with "BM" and have the fields of the 40-byte
+// information header in their places (larger headers have them too), of 8 or
+// more bits per pixel, stored bottom-up or top-down, uncompressed, RLE8 or
+// with bit fields (each mask at most 8 bits set; the pixels are then read as
+// uncompressed). Rows come out packed (no pad bytes), top row first: `pixels`
+// in the file's byte order, `pixelsRgb` with red and blue exchanged for 24 and
+// 32 bits.
+//
+// Does not read the palette (8-bit pixels stay indices), apply bit-field
+// masks, convert 16-bit pixels, or read 1- and 4-bit, RLE4, JPEG or PNG
+// images. RLE8 end-of-line and delta escapes do not move the output; bytes
+// that a stream never reaches are zero.
+//
+// Trusts nothing in the file: every size, offset and count is checked against
+// the file's own length before it is used, and what load allocates is bounded
+// by the file's bytes (an RLE8 image by the most its stream could decode to).
+// Refused, with the record left empty and lastError saying why: a path that
+// cannot be opened or is not a regular file (a FIFO, a device, a directory:
+// turned away before a byte is read), a wrong signature, fewer than 8 bits per
+// pixel, an unknown compression, a mask of more than 8 bits, a negative width,
+// a file too short for its headers or its rows, a data offset outside the
+// file, sizes that pass 32 bits, a read error, and running out of memory.
+//
+// No GL and no output of any kind: a plain record that one thread uses at a
+// time.
 class Bmp {
 public:
-    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+    // A byte vector that a resize does not zero-fill.
+    using Bytes = std::vector<std::uint8_t, uvsphere::detail::UninitialisedAllocator<std::uint8_t>>;
 
     // Read fileName, which must be a regular file; on failure the record is
     // empty and lastError says why. Running out of memory is a failure too.

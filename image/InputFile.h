@@ -37,6 +37,15 @@ public:
     // one read per piece elsewhere. False unless every piece is filled.
     bool readPieces(const Piece* pieces, std::size_t count, std::int64_t offset) const;
 
+    // Whether readPieces fills its pieces with one system call. Where it
+    // does not, many small pieces cost a call each (under Wine some 0.1 ms),
+    // and one large read does better.
+#if defined(__linux__)
+    static constexpr bool kScatteredReads = true;
+#else
+    static constexpr bool kScatteredReads = false;
+#endif
+
 private:
     // The platform's handle as a plain number: a descriptor or a Win32 HANDLE.
     std::intptr_t handle = -1;

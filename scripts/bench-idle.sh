@@ -11,6 +11,7 @@
 # Usage: scripts/bench-idle.sh [ROUNDS] [SECONDS]      (default 3 rounds of 20 s)
 #   IDLE_BENCH_VIEWER=path   measure this sphereviewer (an older build, say)
 #                            instead of the one built into build-bench/
+#   IDLE_BENCH_MODERN=path   the same for spheremodern
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -25,11 +26,12 @@ settle=3
     usage_error "ROUNDS and SECONDS are whole numbers, at least 1"
 
 scripts/deps.sh build test bench
-configure_and_build --preset bench -- sphereviewer bench_empty_window bench_frame_counter \
-    >/dev/null
+configure_and_build --preset bench -- sphereviewer spheremodern bench_empty_window \
+    bench_frame_counter >/dev/null
 
 out=build-bench
 viewer=$(realpath "${IDLE_BENCH_VIEWER:-$out/app/sphereviewer}")
+modern=$(realpath "${IDLE_BENCH_MODERN:-$out/examples/modern-gl/spheremodern}")
 empty=$(realpath "$out/bench/bench_empty_window")
 counter=$(realpath "$out/bench/bench_frame_counter")
 
@@ -40,9 +42,10 @@ server_pid=$private_display_pid
 program_pid=
 on_exit '[[ -z $program_pid ]] || kill "$program_pid" 2>/dev/null'
 
-# The viewer reads its texture from its working directory.
-viewer_home=$(dirname "$viewer")
-[[ -f $viewer_home/earth2048.bmp ]] || echo "bench-idle: no earth2048.bmp beside $viewer" >&2
+# Both viewers read their texture from their working directory: each runs in its own folder.
+for program in "$viewer" "$modern"; do
+    [[ -f $(dirname "$program")/earth2048.bmp ]] || echo "bench-idle: no earth2048.bmp beside $program" >&2
+done
 
 # CPU milliseconds used so far by every thread of a process: the scheduler's
 # exact run times where the kernel shows them, else utime + stime (10 ms ticks).
@@ -73,7 +76,7 @@ read -r -a drag_script <<<"$(drag_commands | tr '\n' ' ')"
 measure() {
     local name=$1 window_name=$2 drag=$3
     shift 3
-    (cd "$viewer_home" && exec "$@" >/dev/null 2>&1) &
+    (cd "$(dirname "$1")" && exec "$@" >/dev/null 2>&1) &
     local pid=$! window drag_pid=
     program_pid=$pid
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "$window_name" | head -1)
@@ -113,7 +116,7 @@ measure() {
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
-echo "viewer: $viewer; $rounds rounds of $seconds s after $settle s to settle"
+echo "viewer: $viewer; spheremodern: $modern; $rounds rounds of $seconds s after $settle s to settle"
 echo "(each sample: frames/s, CPU %, CPU ms per frame, X server CPU %)" >&2
 for round in $(seq "$rounds"); do
     echo "round $round" >&2
@@ -121,6 +124,8 @@ for round in $(seq "$rounds"); do
     measure idle sphereviewer still "$viewer"
     measure empty-swap empty-window still "$empty" --clear-and-swap
     measure drag sphereviewer drag "$viewer"
+    measure modern-idle spheremodern still "$modern"
+    measure modern-drag spheremodern drag "$modern"
 done
 
 median() {  # median of column $2 of file $1
@@ -140,7 +145,13 @@ row empty "empty window, timer only"
 row empty-swap "empty window, clear + swap every tick"
 row idle "viewer, untouched"
 row drag "viewer, continuous left drag"
+row modern-idle "spheremodern, untouched"
+row modern-drag "spheremodern, continuous left drag"
 awk -v idle="$(median "$work/idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
     printf "untouched viewer / empty window, CPU: %.2f (target at most 1.2)\n",
+           (empty > 0 ? idle / empty : 0)
+}'
+awk -v idle="$(median "$work/modern-idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
+    printf "untouched spheremodern / empty window, CPU: %.2f (target at most 1.2)\n",
            (empty > 0 ? idle / empty : 0)
 }'

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark with its peers, from a Release build into build-bench/.
-# The benchmarks are built with preset "bench"; the texture one runs on a
+# The benchmarks are built with preset "bench"; the texture and spheremodern ones run on a
 # private Xvfb display. Google Benchmark's full output goes to
 # build-bench/bench-<name>.log; the summaries are printed here.
 #
@@ -12,7 +12,8 @@ source scripts/lib.sh
 answer_help "$@"
 
 scripts/deps.sh build test bench
-configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture >/dev/null
+configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench_modern_frame \
+    bench_modern_memory >/dev/null
 # three.js, the peer of sphere construction, at the version bench/threejs pins.
 if [[ ! -d bench/threejs/node_modules/three ]]; then
     command -v npm >/dev/null || scripts/deps.sh npm
@@ -48,4 +49,7 @@ for cache in empty filled; do
         env MESA_SHADER_CACHE_DIR="$shader_cache" "$out/bench/bench_texture" "$@"
 done
 rm -rf "$shader_cache"
+# spheremodern: its frame beside a one-buffer floor, and its memory at 2048x1024.
+run modern-frame on_private_display "$out/bench/bench_modern_frame" "$@"
+run modern-memory on_private_display "$out/bench/bench_modern_memory"
 exit "$status"

@@ -2,7 +2,7 @@
 # Installs the Debian packages that a task needs, only those that are missing.
 # With no group, or "all", every group but npm.
 #
-# Usage: scripts/deps.sh [GROUP...]   groups: build run test fuzz bench npm check windows all
+# Usage: scripts/deps.sh [GROUP...]   groups: build run test fuzz bench npm check windows web web-test all
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 answer_help "$@"
@@ -17,12 +17,18 @@ GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"
 # Debian's nodejs comes without npm; a nodejs that bundles it conflicts with this one.
 GROUP[npm]="npm"
 GROUP[check]="clang-format clang-tidy valgrind"
-# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest.
-GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest"
+# dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest;
+# libepoxy builds with Meson and Ninja.
+GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest meson ninja-build"
+# The web page: Debian's Emscripten, then the browser that its tests drive
+# (puppeteer-core comes from the npm registry, through npm: scripts/web.sh
+# asks for the npm group when no npm is on the PATH).
+GROUP[web]="emscripten"
+GROUP[web-test]="chromium"
 
 groups=("$@")
 if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " == *" all "* ]]; then
-    groups=(build run test fuzz bench check windows)
+    groups=(build run test fuzz bench check windows web web-test)
 fi
 
 wanted=()

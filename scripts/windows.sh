@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# The Windows leg: a MinGW-w64 build of the viewer and its tests, run under Wine.
-# It cross-builds the viewer and its tests for 64-bit Windows with MinGW-w64
-# into build-windows/ and runs them under Wine on a private Xvfb display:
-#   - the unit tests, the GL tests and the bitmap conformance test (CTest);
+# The Windows leg: a MinGW-w64 build of both viewers and their tests, run under Wine.
+# It cross-builds the viewer, spheremodern and their tests for 64-bit Windows
+# with MinGW-w64 into build-windows/ and runs them under Wine on a private
+# Xvfb display:
+#   - the unit tests, the GL tests (spheremodern's in a 3.3 core-profile
+#     context) and the bitmap conformance test (CTest);
 #   - the real viewer, driven from Linux (build/tests/app/windows_viewer_tests):
 #     its standard output, its first picture against docs/screenshots/viewer.png,
 #     Escape and closing the window;
 #   - the same viewer linked against freeglut's DLL instead of its static
-#     library, found by CMake's own GLUT search: its output and first picture.
-# freeglut (from Debian's source package) and GoogleTest (from
+#     library, found by CMake's own GLUT search: its output and first picture;
+#   - the real spheremodern beside the Linux build
+#     (build/tests/modern-gl/windows_modern_tests): its standard output, its
+#     pictures and title after the same input, Escape, closing the window, and
+#     its refusal of a context that is not 3.3 core profile;
+#   - bench/bmp_load_timer, this build under Wine beside a native Release
+#     build on the same files: Bmp::load's time under Wine over the native one.
+# freeglut and libepoxy (from Debian's source packages) and GoogleTest (from
 # /usr/src/googletest) are cross-built once into build-windows/deps, and Wine
 # keeps its setup in build-windows/wine; delete those folders to start afresh.
 #
@@ -60,13 +68,14 @@ cross_install() {
     fi
 }
 
-# freeglut from Debian's source package, fetched through a deb-src entry that
-# exists only for this step: a sources list and package lists of this build's
-# own, so the system's apt setup is never touched. apt checks the download
-# against the archive's signed index.
-build_freeglut() {
-    log "fetching and cross-building freeglut"
-    local apt_dir=$build/apt sources=$build/freeglut-source
+# Debian's source package $1, unpacked into the fresh folder $2 with Debian's
+# changes applied; with "upstream" as $3, only its upstream tarball, unpacked.
+# It comes through a deb-src entry that exists only for this step: a sources
+# list and package lists of this build's own, so the system's apt setup is
+# never touched. apt checks every download against the archive's signed index.
+fetch_debian_source() {
+    local package=$1 sources=$2 part=${3:-whole}
+    local apt_dir=$build/apt
     rm -rf "$apt_dir" "$sources"
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$sources"
     local suite
@@ -80,12 +89,52 @@ build_freeglut() {
         chown -R _apt "$apt_dir" "$sources"
     fi
     apt-get "${apt_options[@]}" -q update >/dev/null
-    (cd "$sources" && apt-get "${apt_options[@]}" -q source freeglut >/dev/null)
+    if [[ $part == upstream ]]; then
+        # One line per file: 'URI' NAME SIZE SHA256:HASH, the hash from the signed index.
+        local line uri name hash
+        line=$(cd "$sources" && apt-get "${apt_options[@]}" -q source --print-uris "$package" |
+               grep "^'.*\.orig\.tar\.") || die "Debian's $package has no upstream tarball"
+        read -r uri name _ hash <<<"$line"
+        uri=${uri//\'/}
+        /usr/lib/apt/apt-helper "${apt_options[@]}" download-file "$uri" "$sources/$name" "$hash" \
+            >/dev/null
+        tar -xf "$sources/$name" -C "$sources"
+    else
+        (cd "$sources" && apt-get "${apt_options[@]}" -q source "$package" >/dev/null)
+    fi
     rm -rf "$apt_dir"
+}
+
+build_freeglut() {
+    log "fetching and cross-building freeglut"
+    local sources=$build/freeglut-source
+    fetch_debian_source freeglut "$sources"
     local source_dir
     source_dir=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*')
     cross_install "$source_dir" "$build/freeglut-build" -DFREEGLUT_BUILD_DEMOS=OFF
     basename "$source_dir" >"$deps/freeglut.built"
+}
+
+# libepoxy, spheremodern's GL loader, from Debian's source package: its
+# upstream tarball alone, since the cross build runs Meson on the upstream
+# sources and needs nothing of Debian's packaging. A static library, so that
+# spheremodern.exe, like the viewer, needs no DLL beside it.
+build_epoxy() {
+    log "fetching and cross-building libepoxy"
+    local sources=$build/epoxy-source binary=$build/epoxy-build
+    fetch_debian_source libepoxy "$sources" upstream
+    local source_dir
+    source_dir=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'libepoxy-*')
+    rm -rf "$binary"
+    if ! { meson setup "$binary" "$source_dir" --cross-file "$root/cmake/mingw-w64-x86_64-meson.ini" \
+               --buildtype=release --default-library=static --prefix="$deps" --libdir=lib \
+               -Dtests=false -Ddocs=false -Dx11=false -Dglx=no -Degl=no &&
+           ninja -C "$binary" -j "$jobs" &&
+           meson install -C "$binary"; } >"$binary.log" 2>&1; then
+        cat "$binary.log" >&2
+        die "building $source_dir for Windows failed"
+    fi
+    basename "$source_dir" >"$deps/epoxy.built"
 }
 
 build_googletest() {
@@ -96,9 +145,12 @@ build_googletest() {
 
 [[ -f "$deps/freeglut.built" ]] || build_freeglut
 [[ -f "$deps/googletest.built" ]] || build_googletest
+[[ -f "$deps/epoxy.built" ]] || build_epoxy
 
 log "building the viewer and its tests for Windows"
 configure_and_build --configure-lines '^-- freeglut' --preset windows -DWINE_PROGRAM="$wine"
+[[ -f "$build/examples/modern-gl/spheremodern.exe" ]] ||
+    die "spheremodern was not built: CMake found no usable libepoxy in $deps"
 
 # Wine's programs go before the display they draw on.
 on_exit 'WINEPREFIX=$build/wine "$wineserver" -k 2>/dev/null'
@@ -160,8 +212,8 @@ imports=$(x86_64-w64-mingw32-objdump -p "$dll_build/app/sphereviewer.exe")
 [[ "$imports" == *"DLL Name: libfreeglut.dll"* ]] ||
     die "the DLL build of the viewer does not load libfreeglut.dll"
 
-# The Linux program that drives the Windows viewer.
-configure_and_build --quiet-configure --preset default -- windows_viewer_tests
+# The Linux programs that drive the Windows viewer and spheremodern.
+configure_and_build --quiet-configure --preset default -- windows_viewer_tests windows_modern_tests
 
 start_private_display
 start_wine
@@ -183,7 +235,31 @@ UVSPHERE_WINDOWS_VIEWER=$dll_build/app/sphereviewer.exe WINEPATH=$deps/bin \
     build/tests/app/windows_viewer_tests --gtest_filter='*StandardOutput*:*FirstFrame*'
 
 echo
+log "spheremodern under Wine, beside the Linux build"
+UVSPHERE_WINDOWS_MODERN=$build/examples/modern-gl/spheremodern.exe \
+    build/tests/modern-gl/windows_modern_tests
+
+echo
+log "bitmap load: this build under Wine beside a native Release build, on the same files"
+native_timer=$build/native-timer
+configure_and_build --quiet-configure . "$native_timer" -DCMAKE_BUILD_TYPE=Release \
+    -DUVSPHERE_TESTS=ON -- bmp_load_timer >/dev/null
+mkdir -p "$build/load-timer"
+# Three rounds of the native run, then the Wine run; each ratio is of one round.
+for _ in 1 2 3; do
+    (cd "$build" && "$native_timer/bench/bmp_load_timer" load-timer | sed 's/^/native /' &&
+        "$wine" bench/bmp_load_timer.exe load-timer | sed 's/^/wine   /')
+done | awk '{ sub(/\r$/, ""); print "windows.sh: " $0 }
+    $2 !~ /^[0-9]+x[0-9]+$/ { next }
+    $1 == "native" { floor[$2] = $3; load[$2] = $4; if (!($2 in loads)) images[++n] = $2; next }
+    { loads[$2] = loads[$2] sprintf(" %.2f", $4 / load[$2])
+      floors[$2] = floors[$2] sprintf(" %.2f", $3 / floor[$2]) }
+    END { for (i = 1; i <= n; i++)
+              printf "windows.sh: %s, Wine / native by round: Bmp::load%s; floor%s\n",
+                     images[i], loads[images[i]], floors[images[i]]
+          print "windows.sh: target: Bmp::load under Wine at most 1.5 x native" }'
+
+echo
 log "left out on Windows: the memcheck session of the viewer (valgrind runs Linux programs only)"
-log "left out on Windows: spheremodern and its tests (libepoxy is not packaged in Debian for MinGW, so the cross build has no GL loader to link)"
 log "left out on Windows: fuzzing (libFuzzer comes with clang; this build uses MinGW's GCC)"
 log "passed"

@@ -1,7 +1,8 @@
 #pragma once
 
-// The fixed-function viewer's texture: kEarthImageFile from the working
-// directory, made by createTexture and reported on standard output.
+// The fixed-function viewer's texture: made by createTexture from the image
+// chosen on the command line, with the lines of makeEarthTexture around it
+// on standard output and standard error.
 
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "EarthImage.h"
 #include "Texture.h"
 
-inline unsigned int createTexture(std::string* failureReason = nullptr) {
-    return createTexture(kEarthImageFile, std::cout, failureReason);
+inline unsigned int createEarthTexture(const std::string& fileName, bool named,
+                                       const char* programName) {
+    return makeEarthTexture(createTexture, fileName, named, programName, std::cout, std::cerr);
 }

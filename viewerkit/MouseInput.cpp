@@ -1,5 +1,7 @@
 #include "MouseInput.h"
 
+#include <cmath>
+
 #include "GlutHeaders.h"
 #include "SceneConstants.h"
 
@@ -12,6 +14,16 @@ float orbitAngleY = 0.0f;
 float viewDistance = kStartViewDistance;
 // Nothing is on screen yet, so the first frame is due.
 bool sceneChanged = true;
+
+namespace {
+
+// The same turn, kept below 360 degrees either way: a float that grew without
+// bound would soon have no room left for one pixel's degree (past 2^24).
+float withinOneTurn(float degrees) {
+    return std::fmod(degrees, 360.0f);
+}
+
+}  // namespace
 
 void onMouseButton(int button, int state, int x, int y) {
     lastMouseX = static_cast<float>(x);
@@ -36,8 +48,8 @@ void onMouseMotion(int x, int y) {
         lastMouseX = fx;
         const float dy = fy - lastMouseY;
         lastMouseY = fy;
-        orbitAngleY += dx * kDegreesPerPixel;
-        orbitAngleX += dy * kDegreesPerPixel;
+        orbitAngleY = withinOneTurn(orbitAngleY + dx * kDegreesPerPixel);
+        orbitAngleX = withinOneTurn(orbitAngleX + dy * kDegreesPerPixel);
         // A report at the pointer's last position turns nothing.
         if (dx != 0.0f || dy != 0.0f) {
             sceneChanged = true;

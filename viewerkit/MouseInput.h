@@ -8,8 +8,8 @@ extern bool leftButtonHeld;
 extern bool rightButtonHeld;
 extern float lastMouseX;    // pointer at the last button event or drag step
 extern float lastMouseY;    // (window pixels, y growing downward)
-extern float orbitAngleX;   // degrees every sphere is turned about X
-extern float orbitAngleY;   // degrees every sphere is turned about Y
+extern float orbitAngleX;   // degrees every sphere is turned about X, within (-360, 360)
+extern float orbitAngleY;   // degrees every sphere is turned about Y, within (-360, 360)
 extern float viewDistance;  // how far the row stands in front of the eye
 
 // Something visible changed since the last frame. onMouseMotion sets it when a

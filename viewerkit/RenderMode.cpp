@@ -4,8 +4,10 @@
 
 void stepRenderMode(int& renderMode) {
     renderMode = (renderMode + 1) % 3;
+#if !defined(__EMSCRIPTEN__)
     static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
     glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);
+#endif
     // Lines and points show the far side too, so nothing is hidden or culled.
     if (renderMode == 0) {
         glEnable(GL_DEPTH_TEST);

@@ -4,5 +4,7 @@
 //
 // Does: advances `renderMode` (0 filled, 1 lines, 2 points) and sets the
 // polygon mode, depth test and face culling to match, in the current GL
-// context. Does not: request a redraw.
+// context. Does not: request a redraw. WebGL has no polygon mode: in the
+// browser only the depth test and culling are set, and the caller draws its
+// triangles as lines or points itself.
 void stepRenderMode(int& renderMode);

@@ -2,7 +2,7 @@
 
 #include "GlutHeaders.h"
 
-#if !defined(_WIN32) && !defined(__APPLE__)
+#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -59,9 +59,10 @@ WindowSizes queryCurrentWindowSizes() {
     return sizes;
 }
 
-#elif defined(__APPLE__)
+#elif defined(__APPLE__) || defined(__EMSCRIPTEN__)
 
-// Apple's GLUT tells nothing of the frame around its window.
+// Apple's GLUT tells nothing of the frame around its window; in the browser
+// the window is the page's canvas, which has no frame.
 WindowSizes queryCurrentWindowSizes() {
     return clientSizesOnly();
 }

@@ -151,14 +151,14 @@ for (const mesh of meshes) {
     const oursToFloor = median(r.oursToFloor);
     const threeToOurs = median(r.threeToOurs);
     console.log(`${mesh.label.padEnd(18)} ${(median(r.floor) * perVertex).toFixed(2).padStart(9)} ${(median(r.ours) * perVertex).toFixed(2).padStart(10)} ${(median(r.three) * perVertex).toFixed(2).padStart(10)} ${oursToFloor.toFixed(2).padStart(8)} ${threeToOurs.toFixed(2).padStart(11)}`);
-    if (mesh.sectors === 2048 && oursToFloor > 1.3) {
+    if (mesh.sectors >= 512 && oursToFloor > 1.2) {
         missed.push(`${mesh.label} x_floor ${oursToFloor.toFixed(2)}`);
     }
     if (mesh.sectors >= 512 && threeToOurs < 5) {
         missed.push(`${mesh.label} three/ours ${threeToOurs.toFixed(2)}`);
     }
 }
-console.log('targets: 2048x1024 x_floor at most 1.3; three/ours at least 5 at 512x256 and 2048x1024');
+console.log('targets: x_floor at most 1.2 and three/ours at least 5, at 512x256 and 2048x1024');
 console.log(missed.length === 0 ? 'all targets met' : `not met: ${missed.join('; ')}`);
 if (keep === 0) {
     console.log('(no three.js mesh was built)');

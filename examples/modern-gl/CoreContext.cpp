@@ -8,10 +8,30 @@
 
 #include "CoreGl.h"
 
-#if !defined(_WIN32) && !defined(__APPLE__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#elif !defined(_WIN32) && !defined(__APPLE__)
 #include <X11/Xlib.h>
 #define SPHEREMODERN_X11 1
 #endif
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser's GLUT has no error hook and no context versions: WebGL 2 is
+// asked for by the build (MIN_WEBGL_VERSION=2), so what remains is to see
+// that the canvas got it.
+void reportFreeglutErrors() {}
+
+void createCoreProfileWindow(const char* title) {
+    glutCreateWindow(title);
+    if (emscripten_webgl_get_current_context() == 0) {
+        std::cerr << "spheremodern: asked for a WebGL 2 context; the browser offered none"
+                  << std::endl;
+        std::exit(1);
+    }
+}
+
+#else
 
 namespace {
 
@@ -99,3 +119,5 @@ void createCoreProfileWindow(const char* title) {
         refuse(describeCurrentContext());
     }
 }
+
+#endif

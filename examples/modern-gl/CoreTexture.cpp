@@ -10,11 +10,16 @@
 namespace {
 
 // The core profile has no GL_LUMINANCE: a one-channel texture shows its red
-// channel as grey through a swizzle instead.
+// channel as grey through a swizzle instead. WebGL 2 has no swizzle but keeps
+// GL_LUMINANCE, which gives the same grey.
 TextureFormat formatForBitCount(std::int32_t bitCount) {
     switch (bitCount) {
         case 8:
+#if defined(__EMSCRIPTEN__)
+            return {GL_LUMINANCE, GL_LUMINANCE, 1};
+#else
             return {GL_R8, GL_RED, 1};
+#endif
         case 24:
             return {GL_RGB8, GL_RGB, 3};
         case 32:
@@ -55,10 +60,12 @@ unsigned int createCoreTexture(const char* fileName, std::ostream& report,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+#if !defined(__EMSCRIPTEN__)
     if (format.components == 1) {
         const GLint grey[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
     }
+#endif
 
     // The rows are packed, so GL must not look for pad bytes at the end of each.
     GLint savedAlignment = 4;

@@ -82,6 +82,16 @@ bool applyMeshSpecialKey(int key, MeshSettings& settings) {
     }
 }
 
+bool applyMeshSettings(const MeshSettings& wanted, MeshSettings& settings) {
+    const bool sectors = setSectors(settings, wanted.sectorCount);
+    const bool stacks = setStacks(settings, wanted.stackCount);
+    const bool shading = settings.smoothShading != wanted.smoothShading;
+    settings.smoothShading = wanted.smoothShading;
+    const bool axis =
+        wanted.upAxis >= 1 && wanted.upAxis <= 3 && setUpAxis(settings, wanted.upAxis);
+    return sectors || stacks || shading || axis;
+}
+
 std::string windowTitle(const MeshSettings& settings, const MeshFigures& figures) {
     std::ostringstream title;
     title.setf(std::ios::fixed);

@@ -28,6 +28,11 @@ bool applyMeshKey(unsigned char key, MeshSettings& settings);
 // up / down one stack more / fewer.
 bool applyMeshSpecialKey(int key, MeshSettings& settings);
 
+// The settings that a control outside the keyboard asks for at once (the web
+// page's): the counts held inside their ranges, an up axis other than 1, 2
+// or 3 left as it was. Returns true when the settings changed.
+bool applyMeshSettings(const MeshSettings& wanted, MeshSettings& settings);
+
 // What the window title shows after every rebuild.
 struct MeshFigures {
     std::uint32_t vertexCount = 0;  // of the middle and right mesh

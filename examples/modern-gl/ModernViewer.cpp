@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "CommandLine.h"
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "CoreTexture.h"
@@ -19,7 +21,34 @@
 #include "Shaders.h"
 #include "Sphere.h"
 #include "SphereBuffers.h"
+#include "WebPage.h"
 #include "WindowFrame.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+// The viewer's state, with the same start values; the drag state (orbit
+// angles, view distance) and the mouse callbacks are the viewer's own, from
+// MouseInput.h.
+int windowWidth = kStartWindowWidth;
+int windowHeight = kStartWindowHeight;
+int renderMode = 0;  // 0 filled, 1 lines, 2 points
+unsigned int earthTexture = 0;
+
+// The mesh controls' state: the settings and whether space has turned the
+// meshes inside out, which a rebuild keeps.
+MeshSettings meshSettings;
+bool normalsReversed = false;
+MeshFigures meshFigures;
+
+// What the shaders draw with: the meshes in buffers.
+SphereBuffers facetedBuffers;
+SphereBuffers mainBuffers;
+
+std::uint64_t timerTicks = 0;
+std::uint64_t framesDrawn = 0;
+std::uint64_t meshBuilds = 0;
 
 namespace {
 
@@ -30,30 +59,19 @@ constexpr float kRadius = 1.0f;
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
-// The viewer's state, with the same start values; the drag state (orbit
-// angles, view distance) and the mouse callbacks are the viewer's own, from
-// MouseInput.h.
-int windowWidth = kStartWindowWidth;
-int windowHeight = kStartWindowHeight;
-int renderMode = 0;  // 0 filled, 1 lines, 2 points
-GLuint earthTexture = 0;
-
-// The mesh controls' state: the settings and whether space has turned the
-// meshes inside out, which a rebuild keeps.
-MeshSettings meshSettings;
-bool normalsReversed = false;
-MeshFigures meshFigures;
-
 // Left: faceted. Middle and right: the mesh the title describes. Built (and
-// timed) at start-up and after every mesh key.
+// timed) at start-up and by the first frame after mesh keys or space, and
+// held only until their lists are in the buffers.
 std::optional<Sphere> facetedSphere;
 std::optional<Sphere> mainSphere;
 
-// What the shaders draw with: the meshes in buffers, the programs, and the
-// projection that onReshape keeps in step with the window.
-SphereBuffers facetedBuffers;
-SphereBuffers mainBuffers;
+// What the buffers hold: the settings and the turn inside out they were built with.
+MeshSettings builtSettings;
+bool builtReversed = false;
+
+// The programs, and the projection that onReshape keeps in step with the window.
 LitProgram litProgram;
+LitProgram texturedProgram;
 EdgeProgram edgeProgram;
 Matrix4 projection = identityMatrix();
 
@@ -62,9 +80,6 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 void generateMeshes() {
-    // Freed first, so that the old and the new meshes are never held at once.
-    facetedSphere.reset();
-    mainSphere.reset();
     const Clock::time_point start = Clock::now();
     facetedSphere.emplace(kRadius, meshSettings.sectorCount, meshSettings.stackCount, false,
                           meshSettings.upAxis);
@@ -78,6 +93,9 @@ void generateMeshes() {
     meshFigures.vertexCount = mainSphere->getVertexCount();
     meshFigures.indexCount = mainSphere->getIndexCount();
     meshFigures.facetedVertexCount = facetedSphere->getVertexCount();
+    builtSettings = meshSettings;
+    builtReversed = normalsReversed;
+    ++meshBuilds;
 }
 
 void uploadMeshes() {
@@ -90,15 +108,37 @@ void uploadMeshes() {
     meshFigures.uploadMs = millisecondsSince(start);
 }
 
+// The lists go once GL holds their copies: drawing needs only the buffers and
+// their counts, and a rebuild starts from the settings.
+void releaseMeshLists() {
+    facetedSphere.reset();
+    mainSphere.reset();
+}
+
+bool meshesOutOfDate() {
+    return meshSettings.sectorCount != builtSettings.sectorCount ||
+           meshSettings.stackCount != builtSettings.stackCount ||
+           meshSettings.smoothShading != builtSettings.smoothShading ||
+           meshSettings.upAxis != builtSettings.upAxis || normalsReversed != builtReversed;
+}
+
 void rebuildMeshes() {
     generateMeshes();
     uploadMeshes();
+    releaseMeshLists();
     glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
 }
 
+// Keys only say what they want; the next frame builds it once, however many
+// came since the last (a queue of arrow keys at 2048 x 1024 would otherwise
+// rebuild for each, a second apiece, before Escape is read).
+void requestMeshes() {
+    sceneChanged = true;
+}
+
 // glLightfv and glMaterialfv: set once, since they never change.
-void setLightAndMaterial() {
-    glUseProgram(litProgram.program);
+void setLightAndMaterial(const LitProgram& lit) {
+    glUseProgram(lit.program);
     // A directional light (w = 0) given while the modelview matrix is the
     // identity: its direction is already in eye space.
     const float* p = kLightPosition;
@@ -112,20 +152,17 @@ void setLightAndMaterial() {
     for (float& component : half) {
         component /= halfLength;
     }
-    glUniform3fv(litProgram.lightDirection, 1, toLight);
-    glUniform3fv(litProgram.halfVector, 1, half);
-    glUniform4fv(litProgram.sceneAmbient, 1, kSceneAmbient);
-    glUniform4fv(litProgram.lightAmbient, 1, kLightAmbient);
-    glUniform4fv(litProgram.lightDiffuse, 1, kLightDiffuse);
-    glUniform4fv(litProgram.lightSpecular, 1, kLightSpecular);
-    glUniform4fv(litProgram.materialAmbient, 1, kMaterialAmbient);
-    glUniform4fv(litProgram.materialDiffuse, 1, kMaterialDiffuse);
-    glUniform4fv(litProgram.materialSpecular, 1, kMaterialSpecular);
-    glUniform1f(litProgram.materialShininess, kMaterialShininess);
-    glUniform1i(litProgram.earth, 0);  // texture unit 0
-
-    glUseProgram(edgeProgram.program);
-    glUniform4fv(edgeProgram.colour, 1, kEdgeColour);
+    glUniform3fv(lit.lightDirection, 1, toLight);
+    glUniform3fv(lit.halfVector, 1, half);
+    glUniform4fv(lit.sceneAmbient, 1, kSceneAmbient);
+    glUniform4fv(lit.lightAmbient, 1, kLightAmbient);
+    glUniform4fv(lit.lightDiffuse, 1, kLightDiffuse);
+    glUniform4fv(lit.lightSpecular, 1, kLightSpecular);
+    glUniform4fv(lit.materialAmbient, 1, kMaterialAmbient);
+    glUniform4fv(lit.materialDiffuse, 1, kMaterialDiffuse);
+    glUniform4fv(lit.materialSpecular, 1, kMaterialSpecular);
+    glUniform1f(lit.materialShininess, kMaterialShininess);
+    glUniform1i(lit.earth, 0);  // texture unit 0
     glUseProgram(0);
 }
 
@@ -134,7 +171,11 @@ void setFixedGlState() {
     glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
+#if defined(__EMSCRIPTEN__)
+    glClearDepthf(1.0f);  // WebGL has only the float form
+#else
     glClearDepth(1.0);
+#endif
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -147,14 +188,13 @@ Matrix4 placeSphere(const Matrix4& view, float slotX) {
 }
 
 void drawLit(const SphereBuffers& buffers, const Matrix4& modelView, bool textured) {
-    glUseProgram(litProgram.program);
+    const LitProgram& lit = textured ? texturedProgram : litProgram;
+    glUseProgram(lit.program);
     const Matrix4 modelViewProjection = multiply(projection, modelView);
     const Matrix3 normals = normalMatrix(modelView);
-    glUniformMatrix4fv(litProgram.modelViewProjection, 1, GL_FALSE,
-                       modelViewProjection.elements.data());
-    glUniformMatrix3fv(litProgram.normalMatrix, 1, GL_FALSE, normals.elements.data());
-    glUniform1i(litProgram.textured, textured ? 1 : 0);
-    drawTriangles(buffers);
+    glUniformMatrix4fv(lit.modelViewProjection, 1, GL_FALSE, modelViewProjection.elements.data());
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normals.elements.data());
+    drawTriangles(buffers, renderMode);
 }
 
 // The filled pass pushed back by a polygon offset so that the wire drawn next
@@ -172,23 +212,64 @@ void drawLitWithEdges(const SphereBuffers& buffers, const Matrix4& modelView) {
     drawEdges(buffers);
 }
 
+}  // namespace
+
+bool setUpModernScene(std::ostream& errors) {
+    litProgram = buildLitProgram(errors, false);
+    texturedProgram = buildLitProgram(errors, true);
+    edgeProgram = buildEdgeProgram(errors);
+    if (litProgram.program == 0 || texturedProgram.program == 0 || edgeProgram.program == 0) {
+        return false;
+    }
+    setFixedGlState();
+    setLightAndMaterial(litProgram);
+    setLightAndMaterial(texturedProgram);
+    glUseProgram(edgeProgram.program);
+    glUniform4fv(edgeProgram.colour, 1, kEdgeColour);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    facetedBuffers = createSphereBuffers();
+    mainBuffers = createSphereBuffers();
+    if (!mainSphere) {
+        generateMeshes();
+    }
+    uploadMeshes();
+    releaseMeshLists();
+    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
+    return true;
+}
+
+// Called for the timer's redraws and, by freeglut itself, whenever the window
+// must be repainted (exposed, first shown).
 void onDisplay() {
+    sceneChanged = false;
+    ++framesDrawn;
+    if (meshesOutOfDate()) {
+        rebuildMeshes();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const Matrix4 view = translationMatrix(0.0f, 0.0f, -viewDistance);
     drawLitWithEdges(facetedBuffers, placeSphere(view, -kSphereSpacing));
     drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
     drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
     glutSwapBuffers();
+    showOnPage(meshSettings, renderMode, normalsReversed, windowTitle(meshSettings, meshFigures),
+               overlayLines(kRadius, meshSettings, meshFigures));
 }
 
 void onTimer(int value) {
     glutTimerFunc(static_cast<unsigned int>(value), onTimer, value);
-    glutPostRedisplay();
+    ++timerTicks;
+    // An unchanged picture is not drawn again, as in the viewer.
+    if (sceneChanged) {
+        glutPostRedisplay();
+    }
 }
 
 void onReshape(int width, int height) {
     windowWidth = width;
     windowHeight = height;
+    sceneChanged = true;
     glViewport(0, 0, width, height);
     // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
     const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
@@ -197,36 +278,75 @@ void onReshape(int width, int height) {
     printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
 }
 
+namespace {
+
+const ViewerDescription kModernDescription = {
+    "spheremodern",
+    "Shows the viewer's three spheres drawn from GL buffers with shaders (OpenGL 3.3\n"
+    "core profile): faceted with its wire edges, smooth with its wire edges, and\n"
+    "smooth with IMAGE wrapped around it. The mesh keys rebuild both meshes.",
+    "  + or =, - or _     both counts doubled, halved\n"
+    "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
+    "  f or F             middle and right mesh smooth or faceted\n"
+    "  x, y or z          the poles on that axis\n"};
+
+}  // namespace
+
 void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (key == kEscapeKey) {
         std::exit(0);
     }
+    if (key == 'h' || key == '?') {
+        printKeyList(std::cerr, kModernDescription);
+        std::cerr.flush();
+        return;
+    }
     if (key == ' ') {
-        // Normals and winding change, so both lists go to GL again.
+        // Normals and winding change; the lists are gone, so the meshes are built again.
         normalsReversed = !normalsReversed;
-        facetedSphere->reverseNormals();
-        mainSphere->reverseNormals();
-        uploadMeshes();
+        requestMeshes();
         return;
     }
     if (key == 'd' || key == 'D') {
         stepRenderMode(renderMode);
+        sceneChanged = true;
         return;
     }
     if (applyMeshKey(key, meshSettings)) {
-        rebuildMeshes();
+        requestMeshes();
     }
 }
 
 void onSpecialKey(int key, int /*x*/, int /*y*/) {
     if (applyMeshSpecialKey(key, meshSettings)) {
-        rebuildMeshes();
+        requestMeshes();
     }
 }
 
-}  // namespace
+#if defined(__EMSCRIPTEN__)
+// What the page's controls call: the mesh settings all at once (one rebuild
+// for any number of changes, by the next frame), and the viewer's own keys
+// (d, space).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
+    const MeshSettings wanted{sectors, stacks, smooth != 0, upAxis};
+    if (applyMeshSettings(wanted, meshSettings)) {
+        requestMeshes();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+}
+#endif
 
 int runModernViewer(int argc, char** argv) {
+    const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
+    const int status = answerCommandLine(commandLine, kModernDescription, std::cout, std::cerr);
+    if (status >= 0) {
+        return status;
+    }
     generateMeshes();
     // The first output, before any window exists, as the viewer's.
     mainSphere->printReport();
@@ -246,25 +366,12 @@ int runModernViewer(int argc, char** argv) {
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
 
-    litProgram = buildLitProgram(std::cerr);
-    edgeProgram = buildEdgeProgram(std::cerr);
-    if (litProgram.program == 0 || edgeProgram.program == 0) {
+    if (!setUpModernScene(std::cerr)) {
         return 1;
     }
-    setFixedGlState();
-    setLightAndMaterial();
-    glActiveTexture(GL_TEXTURE0);
-    std::string textureFailure;
-    earthTexture = createCoreTexture(kEarthImageFile, std::cout, &textureFailure);
-    if (earthTexture == 0) {
-        // The right sphere is drawn plain, as the viewer's; the same line says why.
-        printNoTextureLine(std::cerr, "spheremodern", kEarthImageFile, textureFailure);
-    }
-
-    facetedBuffers = createSphereBuffers();
-    mainBuffers = createSphereBuffers();
-    uploadMeshes();
-    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
+    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+    earthTexture = makeEarthTexture(createCoreTexture, commandLine.imageFile,
+                                    commandLine.imageNamed, "spheremodern", std::cout, std::cerr);
 
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();

@@ -5,10 +5,18 @@
 
 namespace {
 
+// The first lines of every shader: GLSL 3.30 for the core profile, GLSL ES
+// 3.00 in the browser, which also wants a default float precision. The
+// shaders below are written in what the two have in common.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kVersionLines = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kVersionLines = "#version 330 core\n";
+#endif
+
 // glLightfv, glMaterialfv and glLightModel become uniforms; the lighting
 // equation that GL 1.1 evaluates for every vertex becomes these lines.
-constexpr const char* kLitVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kLitVertexShader = R"(layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoord;
 
@@ -31,6 +39,9 @@ out vec2 surfaceTexCoord;
 
 void main() {
     gl_Position = modelViewProjection * vec4(position, 1.0);
+    // Points are drawn one pixel wide, as the fixed pipeline's; WebGL takes
+    // their size only from here.
+    gl_PointSize = 1.0;
 
     // Not normalised again: the fixed pipeline does that only with GL_NORMALIZE.
     vec3 eyeNormal = normalMatrix * normal;
@@ -51,23 +62,31 @@ void main() {
 }
 )";
 
+// The spheres without the texture: no sampler at all, since a software
+// renderer fetches texels even on a branch that a uniform turns off.
+constexpr const char* kLitFragmentShader = R"(in vec4 litColour;
+
+out vec4 fragmentColour;
+
+void main() {
+    fragmentColour = litColour;
+}
+)";
+
 // GL_MODULATE: the texel multiplies the lit colour, highlight included.
-constexpr const char* kLitFragmentShader = R"(#version 330 core
-in vec4 litColour;
+constexpr const char* kTexturedFragmentShader = R"(in vec4 litColour;
 in vec2 surfaceTexCoord;
 
-uniform bool textured;
 uniform sampler2D earth;
 
 out vec4 fragmentColour;
 
 void main() {
-    fragmentColour = textured ? litColour * texture(earth, surfaceTexCoord) : litColour;
+    fragmentColour = litColour * texture(earth, surfaceTexCoord);
 }
 )";
 
-constexpr const char* kEdgeVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
+constexpr const char* kEdgeVertexShader = R"(layout(location = 0) in vec3 position;
 
 uniform mat4 modelViewProjection;
 
@@ -76,8 +95,7 @@ void main() {
 }
 )";
 
-constexpr const char* kEdgeFragmentShader = R"(#version 330 core
-uniform vec4 colour;
+constexpr const char* kEdgeFragmentShader = R"(uniform vec4 colour;
 
 out vec4 fragmentColour;
 
@@ -104,7 +122,8 @@ std::string programLog(GLuint program) {
 
 GLuint compileShader(GLenum stage, const char* source, const char* what, std::ostream& errors) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kVersionLines, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -142,9 +161,11 @@ GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const c
 
 }  // namespace
 
-LitProgram buildLitProgram(std::ostream& errors) {
+LitProgram buildLitProgram(std::ostream& errors, bool textured) {
     LitProgram lit;
-    lit.program = linkProgram(kLitVertexShader, kLitFragmentShader, "lighting", errors);
+    lit.program = textured ? linkProgram(kLitVertexShader, kTexturedFragmentShader,
+                                         "textured lighting", errors)
+                           : linkProgram(kLitVertexShader, kLitFragmentShader, "lighting", errors);
     if (lit.program == 0) {
         return lit;
     }
@@ -161,7 +182,6 @@ LitProgram buildLitProgram(std::ostream& errors) {
     lit.materialDiffuse = glGetUniformLocation(p, "materialDiffuse");
     lit.materialSpecular = glGetUniformLocation(p, "materialSpecular");
     lit.materialShininess = glGetUniformLocation(p, "materialShininess");
-    lit.textured = glGetUniformLocation(p, "textured");
     lit.earth = glGetUniformLocation(p, "earth");
     return lit;
 }

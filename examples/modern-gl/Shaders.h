@@ -7,7 +7,8 @@
 // The two programs spheremodern draws with.
 //
 // Lit: the fixed pipeline's per-vertex lighting of one directional light
-// with the viewer at infinity, then the texture modulating the lit colour.
+// with the viewer at infinity; its textured variant then modulates the lit
+// colour with the texture, and only that one samples it.
 // Edge: the wire segments in one flat colour, unlit and untextured.
 //
 // Both read the packed vertex list through attribute locations 0 (position),
@@ -30,8 +31,7 @@ struct LitProgram {
     GLint materialDiffuse = -1;
     GLint materialSpecular = -1;
     GLint materialShininess = -1;
-    GLint textured = -1;
-    GLint earth = -1;
+    GLint earth = -1;  // the textured variant's sampler; -1 in the other
 };
 
 struct EdgeProgram {
@@ -42,5 +42,5 @@ struct EdgeProgram {
 
 // Compile and link; on failure the compiler's log goes to `errors` and the
 // program name is 0.
-LitProgram buildLitProgram(std::ostream& errors);
+LitProgram buildLitProgram(std::ostream& errors, bool textured);
 EdgeProgram buildEdgeProgram(std::ostream& errors);

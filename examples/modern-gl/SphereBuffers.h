@@ -3,27 +3,32 @@
 #include "CoreGl.h"
 #include "Sphere.h"
 
-// One sphere's mesh in GL buffers: the packed vertex list, the triangle list
-// and the wire's segment list, and one vertex array object that records where
-// each attribute lies in the packed list.
+// One sphere's mesh in GL buffers: the packed vertex list, the triangle list,
+// the wire's segment list and the triangles' outlines (each triangle a, b, c
+// as the segments a-b, b-c, c-a), and one vertex array object that records
+// where each attribute lies in the packed list.
 struct SphereBuffers {
     GLuint vertexArray = 0;
     GLuint packedVertexBuffer = 0;
     GLuint triangleIndexBuffer = 0;
     GLuint edgeIndexBuffer = 0;
+    GLuint outlineIndexBuffer = 0;
     GLsizei triangleIndexCount = 0;
     GLsizei edgeIndexCount = 0;
+    GLsizei outlineIndexCount = 0;
 };
 
-// Names for the array and the three buffers, with the attribute layout set
-// once: position at byte 0, normal at 12, texture coordinates at 24, 32 bytes
-// from one vertex to the next. The buffers stay empty until uploadSphere.
+// Names for the array and the three buffers, with the attribute layout of
+// PackedVertex.h set once. The buffers stay empty until uploadSphere.
 SphereBuffers createSphereBuffers();
 
-// Copies the sphere's packed vertices and both index lists into the buffers,
-// replacing what they held.
+// Copies the sphere's packed vertices and its index lists into the buffers,
+// and makes the outlines from the triangle list, replacing what they held.
 void uploadSphere(const Sphere& sphere, SphereBuffers& buffers);
 
-// Draw calls with the program and uniforms the caller has set.
-void drawTriangles(const SphereBuffers& buffers);
+// Draw calls with the program and uniforms the caller has set. The triangles
+// are drawn in the d key's render mode (0 filled, 1 lines, 2 points) without
+// a polygon mode, which WebGL lacks: their outlines as lines, or their
+// corners as points, the same pixels that the polygon modes give.
+void drawTriangles(const SphereBuffers& buffers, int renderMode);
 void drawEdges(const SphereBuffers& buffers);

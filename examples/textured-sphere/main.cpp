@@ -1,12 +1,7 @@
 // One textured sphere in a window: the smallest program that draws a Sphere
 // with an image from a bitmap file. It turns slowly, lit from the viewer's
-// side, until the window is closed or Escape is pressed.
-//
-// Usage: textured-sphere [--frames N] [IMAGE.bmp]
-//   IMAGE.bmp   the picture to wrap around the sphere (default: earth2048.bmp
-//               in the working directory)
-//   --frames N  draw N frames, then say how many pixels the last one covered
-//               and how many of them have colour, and exit (for unattended runs)
+// side, until the window is closed or Escape is pressed. Its usage text
+// (kUsage below, or textured-sphere --help) lists its arguments.
 
 #include <cstddef>
 #include <cstdlib>
@@ -15,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "GlutHeaders.h"
-#include "Sphere.h"
-#include "Texture.h"
+#include <uvsphere/GlutHeaders.h>
+#include <uvsphere/Sphere.h>
+#include <uvsphere/Texture.h>
 
 namespace {
 
@@ -29,6 +24,73 @@ int framesLeft = 0;  // 0: run until the window is closed
 
 constexpr int kFramePeriodMs = 16;
 constexpr unsigned char kEscapeKey = 27;
+constexpr long kMostFrames = 1000000;
+
+constexpr const char* kUsage =
+    "usage: textured-sphere [--frames N] [FREEGLUT_OPTION...] [IMAGE]\n"
+    "One sphere wearing IMAGE, turning slowly, lit from the viewer's side.\n"
+    "  IMAGE       a BMP file of 8, 24 or 32 bits (default: earth2048.bmp in the\n"
+    "              working directory)\n"
+    "  --frames N  draw N frames (1 to 1000000), then say how many pixels the last\n"
+    "              one covered and how many of them have colour, and exit\n"
+    "  -h, --help  this text\n"
+    "  --          the next argument is IMAGE, even if it begins with -\n"
+    "freeglut takes its own options (-display NAME, -geometry WxH+X+Y, -iconic,\n"
+    "-direct, -indirect, -gldebug, -sync); the window is then set to 500 x 500,\n"
+    "so -geometry changes only where it opens.\n"
+    "Keys: Escape quits; so does closing the window.\n";
+
+bool isFreeglutOption(const char* argument, bool* takesValue) {
+    *takesValue = std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
+    for (const char* flag : {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"}) {
+        if (std::strcmp(argument, flag) == 0) {
+            return true;
+        }
+    }
+    return *takesValue;
+}
+
+// Reads the command line before freeglut does, so that --help opens no window.
+// Returns -1 to go on, or the status to exit with: 0 after --help, 2 after a
+// line it cannot use (with the reason and the usage on standard error).
+int readCommandLine(int argc, char** argv, std::string* imageFile) {
+    const auto usageError = [](const std::string& problem) {
+        std::cerr << "textured-sphere: " << problem << "\n" << kUsage << std::flush;
+        return 2;
+    };
+    bool optionsEnded = false;
+    bool imageNamed = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        bool takesValue = false;
+        if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
+            if (imageNamed || argument[0] == '\0') {
+                return usageError(imageNamed ? "one image only" : "the image path is empty");
+            }
+            *imageFile = argument;
+            imageNamed = true;
+        } else if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0) {
+            std::cout << kUsage << std::flush;
+            return 0;
+        } else if (std::strcmp(argument, "--") == 0) {
+            optionsEnded = true;
+        } else if (std::strcmp(argument, "--frames") == 0) {
+            char* end = nullptr;
+            const long frames = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
+            if (end == nullptr || *end != '\0' || frames < 1 || frames > kMostFrames) {
+                return usageError("--frames takes a number from 1 to 1000000");
+            }
+            framesLeft = static_cast<int>(frames);
+        } else if (isFreeglutOption(argument, &takesValue)) {
+            if (takesValue && ++i == argc) {
+                return usageError(std::string(argument) + " needs a value");
+            }
+        } else {
+            return usageError("unknown option (see the usage below)");
+        }
+    }
+    return -1;
+}
 
 // Counts the pixels of the frame just drawn that are not the black
 // background, and those among them whose red, green and blue differ (a grey
@@ -103,22 +165,12 @@ void setUpLightAndMaterial() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);  // takes freeglut's own options out of argv
     std::string imageFile = "earth2048.bmp";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") != 0) {
-            imageFile = argv[i];
-            continue;
-        }
-        char* end = nullptr;
-        const long frames = i + 1 < argc ? std::strtol(argv[++i], &end, 10) : 0;
-        if (end == nullptr || *end != '\0' || frames < 1 || frames > 1000000) {
-            std::cerr << "usage: " << argv[0] << " [--frames N] [IMAGE.bmp]   (N from 1 to 1000000)"
-                      << std::endl;
-            return EXIT_FAILURE;
-        }
-        framesLeft = static_cast<int>(frames);
+    const int status = readCommandLine(argc, argv, &imageFile);
+    if (status >= 0) {
+        return status;
     }
+    glutInit(&argc, argv);  // takes freeglut's own options out of argv
 
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
     glutInitWindowSize(500, 500);

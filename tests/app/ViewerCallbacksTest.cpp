@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FreeglutTicks.h"
 #include "GlContext.h"
 #include "GlutHeaders.h"
 #include "Viewer.h"
@@ -51,12 +52,17 @@ TEST_F(MouseTest, LeftDragTurnsOneDegreePerPixelFromThePressPosition) {
     EXPECT_EQ(orbitAngleX, -5.0f);
 }
 
-TEST_F(MouseTest, AnglesAreNeverWrapped) {
+// The same turn within one turn: 800 degrees are 80, -800 are -80.
+TEST_F(MouseTest, AnglesAreKeptWithinOneTurn) {
     onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
     for (int step = 1; step <= 4; ++step) {
-        onMouseMotion(step * 200, 0);
+        onMouseMotion(step * 200, -step * 200);
     }
-    EXPECT_EQ(orbitAngleY, 800.0f);
+    EXPECT_EQ(orbitAngleY, 80.0f);
+    EXPECT_EQ(orbitAngleX, -80.0f);
+    // A long drag in one step: 2e7 degrees more are 200 more.
+    onMouseMotion(800 + 20000000, -800);
+    EXPECT_EQ(orbitAngleY, 280.0f);
 }
 
 TEST_F(MouseTest, RightDragMovesTheRowByAFifthOfAUnitPerPixel) {
@@ -484,16 +490,34 @@ TEST_F(GlTest, OverlayTextReadsTheSmoothSpheresFigures) {
     EXPECT_TRUE(overlay == expected);
 }
 
-// Runs freeglut's loop until the viewer's timer has ticked `ticks` more times.
-// freeglut draws the redraws that a tick requests within the same loop step.
-bool runTicks(int ticks) {
-    const std::uint64_t target = timerTicks + static_cast<std::uint64_t>(ticks);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (timerTicks < target && std::chrono::steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// After a drag that added 2e7 degrees, one pixel more still turns the
+// spheres: the angle kept growing once had no room left for it in a float.
+TEST_F(GlTest, OnePixelStillTurnsThePictureAfterLongTurning) {
+    onReshape(64, 64);
+    // The back buffer as the frame left it: this server keeps it across the swap.
+    const auto frame = [] {
+        onDisplay();
+        glFinish();
+        std::vector<unsigned char> pixels(std::size_t(64) * 64 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // 2000 strokes of 10000 pixels to the right, as a user turning for long would.
+    for (int stroke = 0; stroke < 2000; ++stroke) {
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+        onMouseMotion(10000, 0);
+        onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 10000, 0);
     }
-    return timerTicks >= target;
+    onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 30, 30);
+    const auto turnedLong = frame();
+    onMouseMotion(31, 30);
+    const auto onePixelMore = frame();
+    onMouseMotion(30, 30);
+    const auto back = frame();
+    EXPECT_FALSE(onePixelMore == turnedLong) << "a one-pixel drag left the picture as it was";
+    EXPECT_TRUE(back == turnedLong) << "dragging back did not restore it";
 }
 
 // The frame pacing in freeglut's real loop, with the viewer's display, reshape
@@ -506,11 +530,11 @@ TEST_F(GlTest, AnUntouchedViewerStopsDrawingAndWhatActsShowsOnTheNextTick) {
 
     // The window's first repaints and the first tick draw the start picture...
     std::uint64_t frames = framesDrawn;
-    ASSERT_TRUE(runTicks(3));
+    ASSERT_TRUE(runTicks(timerTicks, 3));
     EXPECT_GE(framesDrawn - frames, 1u);
     // ...and then nothing more is swapped while nothing changes.
     frames = framesDrawn;
-    ASSERT_TRUE(runTicks(10));
+    ASSERT_TRUE(runTicks(timerTicks, 10));
     EXPECT_EQ(framesDrawn, frames) << "an unchanged picture was drawn again";
 
     struct Input {
@@ -560,11 +584,11 @@ TEST_F(GlTest, AnUntouchedViewerStopsDrawingAndWhatActsShowsOnTheNextTick) {
     for (const Input& input : inputs) {
         frames = framesDrawn;
         input.act();
-        ASSERT_TRUE(runTicks(1)) << input.what;
+        ASSERT_TRUE(runTicks(timerTicks, 1)) << input.what;
         EXPECT_EQ(framesDrawn - frames, input.draws ? 1u : 0u) << input.what << ": next tick";
         // One frame shows it; later ticks draw nothing more.
         frames = framesDrawn;
-        ASSERT_TRUE(runTicks(2)) << input.what;
+        ASSERT_TRUE(runTicks(timerTicks, 2)) << input.what;
         EXPECT_EQ(framesDrawn, frames) << input.what << ": later ticks";
     }
     EXPECT_EQ(renderMode, 0);

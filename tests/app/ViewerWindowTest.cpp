@@ -437,11 +437,15 @@ TEST_F(ViewerWindowTest, WithoutTheImageOnlyTheRightSphereLosesItsTexture) {
 
     const std::string expected = kSphereReport + windowReport(1500, 500, 1500, 500);
     EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
-    // One line on standard error names the file, the reason and where it was looked for.
-    EXPECT_EQ(viewer->errors(),
-              "sphereviewer: no earth texture: earth2048.bmp in " +
-                  std::filesystem::canonical(viewer->workingDirectory()).string() +
-                  ": Failed to open a BMP file to read.\n");
+    // One line on standard error names the file, the reason, the system's
+    // reason and where it was looked for.
+    const std::string directory = std::filesystem::canonical(viewer->workingDirectory()).string();
+    EXPECT_EQ(viewer->errors(), "sphereviewer: no earth texture: earth2048.bmp in " + directory +
+                                    ": Failed to open a BMP file to read. (No such file or "
+                                    "directory); hint: " +
+                                    directory +
+                                    " has no file earth2048.bmp; name an image: sphereviewer "
+                                    "IMAGE\n");
 
     // Left and middle: the same pixels as with the texture.
     const Box middle = expectedSphereBox(projection, 0);

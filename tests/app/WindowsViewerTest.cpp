@@ -8,15 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "ViewerReports.h"
 #include "ViewerRun.h"
+#include "WindowsRun.h"
 #include "XSession.h"
 
 #ifndef UVSPHERE_SOURCE_DIR
@@ -26,39 +23,6 @@
 namespace {
 
 const std::string kSourceDir = UVSPHERE_SOURCE_DIR;
-
-// The viewer asks for its window at (10, 10) on the screen.
-constexpr int kWindowX = 10;
-constexpr int kWindowY = 10;
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? "" : value;
-}
-
-// The viewer as a Windows user starts it: with the real earth image in its
-// working directory.
-ViewerOptions windowsViewer(const std::string& wine, const std::string& viewer) {
-    ViewerOptions options;
-    options.withTexture = false;
-    options.prepare = [](const std::string& directory) {
-        std::error_code error;
-        std::filesystem::copy_file(kSourceDir + "/data/earth2048.bmp", directory + "/earth2048.bmp",
-                                   error);
-        return !error;
-    };
-    options.command = {wine, viewer};
-    return options;
-}
-
-// Where the X server has the window: without a window manager, Wine puts the
-// drawing area of a Windows window in an X window of its own, inside the
-// frame that Windows accounts for.
-bool windowPosition(const XSession& session, const std::string& window, int* x, int* y) {
-    const CommandResult result = session.run({"xdotool", "getwindowgeometry", "--shell", window});
-    return result.finished && result.exitStatus == 0 &&
-           std::sscanf(result.output.c_str(), "WINDOW=%*d X=%d Y=%d", x, y) == 2;
-}
 
 // The checked-in picture of the Linux viewer's start view.
 bool readReferencePicture(Image* image) {
@@ -76,7 +40,8 @@ protected:
             << "set UVSPHERE_WINE and UVSPHERE_WINDOWS_VIEWER (scripts/windows.sh does)";
         session.emplace(withWindowManager);
         ASSERT_TRUE(session->ready()) << "no private X server";
-        viewer.emplace(*session, windowsViewer(wine, viewerPath));
+        viewer.emplace(*session,
+                       windowsProgram(wine, viewerPath, kSourceDir + "/data/earth2048.bmp"));
         ASSERT_TRUE(viewer->ready()) << "the viewer window did not appear";
         ASSERT_TRUE(viewer->waitForFirstFrame(&firstFrame)) << "nothing drawn";
     }
@@ -94,27 +59,7 @@ protected:
 
 TEST_F(WindowsViewerTest, StandardOutputIsTheLinuxReportsWithTheFrameWindowsGives) {
     start(false);
-    // Windows puts the window's outer corner where the viewer asked and the
-    // drawing area inside the frame; the sizing border is as wide on the left,
-    // the right and the bottom, and the title bar adds to it at the top.
-    int clientX = 0;
-    int clientY = 0;
-    ASSERT_TRUE(windowPosition(*session, viewer->window(), &clientX, &clientY));
-    const int side = clientX - kWindowX;
-    const int top = clientY - kWindowY;
-    ASSERT_GT(side, 0) << "no frame at the left";
-    ASSERT_GT(top, side) << "no title bar";
-    const auto report = [&](int width, int height) {
-        return windowReport(width, height, width + 2 * side, height + top + side);
-    };
-    // Byte for byte the Linux output: "\n" line ends, not "\r\n".
-    std::string expected = kSphereReport + imageReport24(2048, 1024) + report(1500, 500);
-    EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
-
-    // A resize adds one whole report, the frame unchanged around the new size.
-    ASSERT_TRUE(session->run({"xdotool", "windowsize", viewer->window(), "900", "400"}).finished);
-    expected += report(900, 400);
-    EXPECT_EQ(viewer->waitForOutputLength(expected.size()), expected);
+    expectLinuxReportsWithTheWindowsFrame(*session, *viewer);
 }
 
 // "Matches" means the same size and the same colour in every pixel: Wine
@@ -126,13 +71,8 @@ TEST_F(WindowsViewerTest, FirstFrameIsTheLinuxStartPicturePixelForPixel) {
     ASSERT_TRUE(readReferencePicture(&reference)) << "cannot read docs/screenshots/viewer.png";
     ASSERT_EQ(firstFrame.width, reference.width);
     ASSERT_EQ(firstFrame.height, reference.height);
-    int differing = 0;
-    for (int y = 0; y < reference.height; ++y) {
-        for (int x = 0; x < reference.width; ++x) {
-            differing += firstFrame.at(x, y) == reference.at(x, y) ? 0 : 1;
-        }
-    }
-    EXPECT_EQ(differing, 0) << "pixels unlike docs/screenshots/viewer.png";
+    EXPECT_EQ(differingPixels(firstFrame, reference), 0)
+        << "pixels unlike docs/screenshots/viewer.png";
 }
 
 TEST_F(WindowsViewerTest, EscapeEndsTheProcessWithStatusZero) {

@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Sphere.h"
 
@@ -81,4 +85,41 @@ inline bool sameBits(const float* a, const float* b, std::size_t count) {
 
 inline bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && sameBits(a.data(), b.data(), a.size());
+}
+
+inline std::string reportOf(const Sphere& sphere) {
+    std::ostringstream out;
+    sphere.printReport(out);
+    return out.str();
+}
+
+// The value after a label of the report, to the end of its line.
+inline std::string reportValue(const Sphere& sphere, const std::string& label) {
+    const std::string report = reportOf(sphere);
+    const std::size_t at = report.find(label);
+    if (at == std::string::npos) {
+        return "(no line " + label + ")";
+    }
+    const std::size_t from = at + label.size();
+    return report.substr(from, report.find('\n', from) - from);
+}
+
+// The report's counts are those of the lists the sphere holds.
+inline void expectReportCountsTheLists(const Sphere& sphere) {
+    EXPECT_EQ(reportValue(sphere, "Triangle Count: "),
+              std::to_string(sphere.getTriangleIndices().size() / 3));
+    EXPECT_EQ(reportValue(sphere, "   Index Count: "),
+              std::to_string(sphere.getTriangleIndices().size()));
+    EXPECT_EQ(reportValue(sphere, "  Vertex Count: "),
+              std::to_string(sphere.getVertexCoords().size() / 3));
+    EXPECT_EQ(reportValue(sphere, "  Normal Count: "),
+              std::to_string(sphere.getNormalCoords().size() / 3));
+    EXPECT_EQ(reportValue(sphere, "TexCoord Count: "),
+              std::to_string(sphere.getTexCoords().size() / 2));
+}
+
+inline bool meshIsEmpty(const Sphere& sphere) {
+    return sphere.getVertexCoords().empty() && sphere.getNormalCoords().empty() &&
+           sphere.getTexCoords().empty() && sphere.getPackedVertices().empty() &&
+           sphere.getTriangleIndices().empty() && sphere.getEdgeIndices().empty();
 }

@@ -17,6 +17,7 @@ struct FaceNormalCase {
 
 TEST(FaceNormal, WorkedCases) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const float third = 1.0f / std::sqrt(3.0f);
     // A cross product of length exactly 0.000001 is still degenerate; the next
     // float above it is not.
@@ -32,6 +33,14 @@ TEST(FaceNormal, WorkedCases) {
         {"length exactly 1e-6", {0, 0, 0}, {1, 0, 0}, {0, boundary, 0}, {0, 0, 0}},
         {"length just above 1e-6", {0, 0, 0}, {1, 0, 0}, {0, aboveBoundary, 0}, {0, 0, 1}},
         {"not a number", {nan, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+        {"an infinite corner", {inf, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+        // Finite corners whose cross product, or even whose edges, overflow.
+        {"edges too long to square", {0, 0, 0}, {3e38f, 0, 0}, {0, 3e38f, 0}, {0, 0, 1}},
+        {"corners too far apart to subtract",
+         {-3e38f, 0, 0},
+         {3e38f, 0, 0},
+         {-3e38f, 3e38f, 0},
+         {0, 0, 1}},
     };
     for (const FaceNormalCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,12 +67,6 @@ TEST(SphereReverse, TwiceGivesTheListsBackBitForBit) {
     }
 }
 
-std::string reportOf(const Sphere& sphere) {
-    std::ostringstream out;
-    sphere.printReport(out);
-    return out.str();
-}
-
 TEST(SphereReport, ViewerSmoothSphere) {
     EXPECT_EQ(reportOf(Sphere(1.0f, 36, 18, true, 2)),
               "===== Sphere =====\n"
@@ -118,14 +112,15 @@ TEST(SphereReport, OtherAxesShadingAndEmptyMeshes) {
          "  Vertex Count: 60\n"
          "  Normal Count: 60\n"
          "TexCoord Count: 60\n"},
-        // Any axis other than 1 and 2 is reported as Z; six significant digits.
+        // Any axis other than 1 and 3 turns the mesh, and is reported, as Y;
+        // six significant digits.
         {Sphere(1.0f / 3.0f, -2, 5, false, 7),
          "===== Sphere =====\n"
          "        Radius: 0.333333\n"
          "  Sector Count: -2\n"
          "   Stack Count: 5\n"
          "Smooth Shading: false\n"
-         "       Up Axis: Z\n"
+         "       Up Axis: Y\n"
          "Triangle Count: 0\n"
          "   Index Count: 0\n"
          "  Vertex Count: 0\n"

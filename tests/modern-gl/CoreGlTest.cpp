@@ -55,8 +55,9 @@ protected:
 };
 
 TEST_F(CoreGlTest, BuffersHoldTheListsAndTheArrayReadsThePackedLayout) {
+    // The last has more triangles than one slice of outlines.
     const Sphere spheres[] = {Sphere(1.0f, 8, 4, true, 2), Sphere(0.5f, 5, 3, false, 1),
-                              Sphere(2.0f, 36, 18, true, 3)};
+                              Sphere(2.0f, 36, 18, true, 3), Sphere(1.0f, 256, 200, true, 2)};
     SphereBuffers buffers = createSphereBuffers();
     // The same buffers take every sphere in turn, as a rebuild reuses them.
     for (const Sphere& sphere : spheres) {
@@ -72,6 +73,16 @@ TEST_F(CoreGlTest, BuffersHoldTheListsAndTheArrayReadsThePackedLayout) {
         EXPECT_EQ(buffers.triangleIndexCount,
                   static_cast<GLsizei>(sphere.getTriangleIndices().size()));
         EXPECT_EQ(buffers.edgeIndexCount, static_cast<GLsizei>(sphere.getEdgeIndices().size()));
+        // Each triangle a, b, c outlined as a-b, b-c, c-a, in the triangles' order.
+        const std::vector<std::uint32_t>& triangles = sphere.getTriangleIndices();
+        std::vector<std::uint32_t> outlines;
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            outlines.insert(outlines.end(), {triangles[t], triangles[t + 1], triangles[t + 1],
+                                             triangles[t + 2], triangles[t + 2], triangles[t]});
+        }
+        EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.outlineIndexBuffer),
+                  outlines);
+        EXPECT_EQ(buffers.outlineIndexCount, static_cast<GLsizei>(outlines.size()));
     }
 
     glBindVertexArray(buffers.vertexArray);

@@ -70,6 +70,33 @@ TEST(MeshControlsTest, KeysStepTheSettingsWithinTheirLimits) {
     }
 }
 
+// What a control outside the keyboard asks for, from the start settings each time.
+TEST(MeshControlsTest, SettingsAskedForAtOnceAreHeldInRange) {
+    const struct {
+        const char* what;
+        MeshSettings wanted;
+        bool changes;
+        MeshSettings held;
+    } cases[] = {
+        {"the start settings", {36, 18, true, 2}, false, {36, 18, true, 2}},
+        {"all four at once", {72, 36, false, 3}, true, {72, 36, false, 3}},
+        {"counts above the largest", {5000, 2000, true, 2}, true, {2048, 1024, true, 2}},
+        {"counts below the smallest", {-7, 0, true, 2}, true, {3, 2, true, 2}},
+        {"only the shading", {36, 18, false, 2}, true, {36, 18, false, 2}},
+        {"an axis that is none", {36, 18, true, 4}, false, {36, 18, true, 2}},
+        {"no axis and a count", {40, 18, true, 0}, true, {40, 18, true, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshSettings settings;
+        EXPECT_EQ(applyMeshSettings(c.wanted, settings), c.changes);
+        EXPECT_EQ(settings.sectorCount, c.held.sectorCount);
+        EXPECT_EQ(settings.stackCount, c.held.stackCount);
+        EXPECT_EQ(settings.smoothShading, c.held.smoothShading);
+        EXPECT_EQ(settings.upAxis, c.held.upAxis);
+    }
+}
+
 TEST(MeshControlsTest, TitleGivesSettingsCountsAndTimes) {
     MeshSettings settings;
     MeshFigures figures;

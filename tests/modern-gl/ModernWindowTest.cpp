@@ -4,28 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FrameChecks.h"
+#include "ModernRun.h"
 #include "SceneGeometry.h"
 #include "ViewerRun.h"
 #include "XSession.h"
-
-#ifndef SPHEREMODERN_PATH
-#error "SPHEREMODERN_PATH must name the spheremodern executable"
-#endif
 
 namespace {
 
@@ -35,34 +28,6 @@ using Pixel = Image::Pixel;
 constexpr int kTolerance = 2;
 // The share of sphere pixels that must agree.
 constexpr double kLeastAgreeingShare = 0.99;
-
-ViewerOptions modernOptions(bool withTexture) {
-    ViewerOptions options;
-    options.withTexture = withTexture;
-    options.command = {SPHEREMODERN_PATH};
-    options.windowName = "spheremodern";
-    return options;
-}
-
-// spheremodern has no overlay to wait for: a lit pixel of the middle sphere
-// means that a whole frame has been drawn and swapped.
-bool waitForModernFrame(const XSession& session, const ViewerRun& run, Image* image) {
-    return session.waitForImage(
-        run.window(),
-        [](const Image& shot) {
-            return shot.width == 1500 && shot.height == 500 && !(shot.at(750, 250) == kBlack);
-        },
-        image, std::chrono::seconds(30));
-}
-
-std::string windowTitle(const XSession& session, const ViewerRun& run) {
-    const CommandResult result = session.run({"xdotool", "getwindowname", run.window()});
-    std::string title = result.output;
-    if (!title.empty() && title.back() == '\n') {
-        title.pop_back();
-    }
-    return title;
-}
 
 struct Agreement {
     int compared = 0;  // pixels drawn by either program
@@ -105,42 +70,6 @@ std::string errorsInGeneral(const ViewerRun& run, const std::string& programName
         }
     }
     return text;
-}
-
-struct AgreementCase {
-    const char* name;
-    bool withTexture;
-    std::vector<std::string> keys;  // pressed in turn, each shown before the next
-    int dragButton;                 // then a drag from the middle with this button (0: none)
-    int dragX, dragY;               // by this many pixels
-};
-
-// Plays the case's input and leaves the frame that shows all of it in `shown`.
-void playInput(const XSession& session, const ViewerRun& run, const AgreementCase& c,
-               const Image& start, Image* shown) {
-    *shown = start;
-    ASSERT_TRUE(run.moveMouse(750, 250));  // keyboard focus follows the pointer here
-    const auto nextFrame = [&] {
-        Image before = *shown;
-        EXPECT_TRUE(session.waitForImage(
-            run.window(), [&](const Image& shot) { return !(shot == before); }, shown))
-            << "the picture did not change";
-    };
-    for (const std::string& key : c.keys) {
-        ASSERT_TRUE(run.key(key));
-        nextFrame();
-    }
-    if (c.dragButton != 0) {
-        ASSERT_TRUE(run.press(c.dragButton));
-        ASSERT_TRUE(run.moveMouse(750 + c.dragX, 250 + c.dragY));
-        ASSERT_TRUE(run.release(c.dragButton));
-        nextFrame();
-    }
-}
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const AgreementCase& c, std::ostream* out) {
-    *out << c.name;
 }
 
 class AgreementTest : public ::testing::TestWithParam<AgreementCase> {};
@@ -344,6 +273,55 @@ TEST_F(ModernWindowTest, TheLargestMeshIsBuiltAndDrawn) {
     expectBoxNear(measureBox(frame, widened(right, 20)), right, 3.0, "right sphere");
 }
 
+// At 2048 x 1024 a rebuild takes about a second: queued keys must not each
+// cost one before Escape is read.
+TEST_F(ModernWindowTest, ABurstOfMeshKeysAtTheLargestMeshEndsAtItsCountsAndEscapeStillQuits) {
+    start();
+    // One xdotool run sends them all, one after another, as a held key would.
+    const auto press = [&](const std::vector<std::string>& keys) {
+        std::vector<std::string> command = {"xdotool", "key"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        const CommandResult result = session->run(command);
+        return result.finished && result.exitStatus == 0;
+    };
+    ASSERT_TRUE(press(std::vector<std::string>(6, "plus")));
+    std::string expected = expectedTitleStart(2048, 1024, true, 'Y');
+    std::string title = waitForTitle(expected, std::chrono::seconds(120));
+    ASSERT_EQ(title.rfind(expected, 0), 0U) << title;
+    // One build takes about a second in an optimised build, where Escape must
+    // end the program within 3 s; a sanitizer build takes ten times as long
+    // for each, and is held to two builds. Queued keys that each rebuilt
+    // would take thirty.
+    double generationMs = 0;
+    double uploadMs = 0;
+    ASSERT_TRUE(titleTimes(title, &generationMs, &uploadMs)) << title;
+    const double oneBuild = (generationMs + uploadMs) / 1000.0;
+    const double escapeLimit = std::max(3.0, 2 * oneBuild);
+
+    // 30 keys, then the title names the counts they asked for.
+    std::vector<std::string> burst;
+    for (int pair = 0; pair < 15; ++pair) {
+        burst.insert(burst.end(), {"Left", "Down"});
+    }
+    ASSERT_TRUE(press(burst));
+    expected = expectedTitleStart(2048 - 15, 1024 - 15, true, 'Y');
+    title = waitForTitle(expected, std::chrono::seconds(20 + static_cast<int>(4 * oneBuild)));
+    EXPECT_EQ(title.rfind(expected, 0), 0U) << title;
+
+    // 30 more, and Escape behind them.
+    burst.push_back("Escape");
+    ASSERT_TRUE(press(burst));
+    const auto sent = std::chrono::steady_clock::now();
+    int status = -1;
+    ASSERT_TRUE(run->process().waitForExit(std::chrono::seconds(60), &status));
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - sent;
+    std::cout << "Escape behind 30 mesh keys at 2048 x 1024: exit after " << taken.count() << " s"
+              << std::endl;
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(taken.count(), escapeLimit)
+        << "Escape was honoured only after " << taken.count() << " s";
+}
+
 TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
     start();
     ASSERT_TRUE(session->run({"xdotool", "windowsize", run->window(), "900", "400"}).finished);
@@ -391,11 +369,6 @@ TEST_F(ModernWindowTest, EscapeEndsTheProcessWithStatusZero) {
     EXPECT_EQ(status, 0);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Mesa's version override stands in for a driver without a 3.3 core profile.
 TEST(ModernContextTest, WithoutA33CoreProfileItSaysWhatItGotAndEndsWithStatusOne) {
     XSession session(false);
@@ -406,31 +379,15 @@ TEST(ModernContextTest, WithoutA33CoreProfileItSaysWhatItGotAndEndsWithStatusOne
     } drivers[] = {{"3.2", "OpenGL 3.2 (Compatibility Profile) Mesa"}, {"2.1", "OpenGL 2.1 Mesa"}};
     for (const auto& driver : drivers) {
         SCOPED_TRACE(std::string("MESA_GL_VERSION_OVERRIDE=") + driver.override);
-        char pattern[] = "/tmp/modern-context-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::string directory = pattern;
-        ProcessOptions options;
-        options.environment = session.environment();
-        options.environment["MESA_GL_VERSION_OVERRIDE"] = driver.override;
-        options.workingDirectory = directory;
-        options.stdoutFile = directory + "/stdout.txt";
-        options.stderrFile = directory + "/stderr.txt";
-        ChildProcess program({SPHEREMODERN_PATH}, options);
-        int status = -1;
-        ASSERT_TRUE(program.waitForExit(std::chrono::seconds(20), &status));
-        EXPECT_EQ(status, 1);
+        const EndedRun run = runWithGlVersion(session, {SPHEREMODERN_PATH}, driver.override);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
 
-        const std::string errors = readFile(options.stderrFile);
-        const std::string asked =
-            "spheremodern: asked for an OpenGL 3.3 core profile context; the driver offered ";
-        EXPECT_EQ(errors.rfind(asked + driver.offered, 0), 0U) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(run.errors.rfind(kAskedForTheCoreProfile + driver.offered, 0), 0U) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         // The sphere report comes before any window, and nothing after it.
-        const std::string output = readFile(options.stdoutFile);
-        EXPECT_EQ(output.rfind("===== Sphere =====\n", 0), 0U) << output;
-        EXPECT_EQ(output.find("window resized"), std::string::npos) << output;
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
+        EXPECT_EQ(run.output.rfind("===== Sphere =====\n", 0), 0U) << run.output;
+        EXPECT_EQ(run.output.find("window resized"), std::string::npos) << run.output;
     }
 }
 

@@ -74,6 +74,9 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options)
         dup2(devNull, STDIN_FILENO);
         dup2(outputFd >= 0 ? outputFd : devNull, STDOUT_FILENO);
         dup2(errorFd >= 0 ? errorFd : devNull, STDERR_FILENO);
+        for (const int descriptor : options.closedDescriptors) {
+            close(descriptor);
+        }
         if (options.inheritedFd >= 0) {
             // Clear close-on-exec on the one descriptor the child must keep.
             fcntl(options.inheritedFd, F_SETFD, 0);

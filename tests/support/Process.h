@@ -15,6 +15,9 @@ struct ProcessOptions {
     int stdoutFd = -1;       // standard output instead of stdoutFile, e.g. a pipe's write end
     std::string stderrFile;  // empty: discarded
     int inheritedFd = -1;    // one extra descriptor kept open
+    // Standard descriptors (0, 1, 2) that the child starts with closed, as
+    // after `program 2>&-`, in place of the files above.
+    std::vector<int> closedDescriptors;
 };
 
 // A started child. It is stopped (see stop) and reaped when the handle goes,

@@ -71,6 +71,7 @@ ViewerRun::ViewerRun(const XSession& xSession, const ViewerOptions& options) : s
         process.environment[name] = value;
     }
     process.workingDirectory = directory;
+    process.closedDescriptors = options.closedDescriptors;
     process.stdoutFile = directory + "/stdout.txt";
     process.stderrFile = directory + "/stderr.txt";
     int pipeEnds[2] = {-1, -1};

@@ -33,6 +33,8 @@ struct ViewerOptions {
     // whose reading end is closed before the program starts.
     enum class StandardOutput { file, pipe, closedPipe };
     StandardOutput standardOutput = StandardOutput::file;
+    // Standard descriptors (0, 1, 2) that the program starts with closed.
+    std::vector<int> closedDescriptors;
 };
 
 // The real viewer, started in a fresh working directory on a private display.

@@ -1,0 +1,50 @@
+#include "WebPage.h"
+
+#include <sstream>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
+    std::ostringstream lines;
+    lines.setf(std::ios::fixed);
+    lines.precision(3);
+    lines << "Sphere Radius: " << radius << "\n"
+          << "Sector Count: " << settings.sectorCount << "\n"
+          << "Stack Count: " << settings.stackCount << "\n"
+          << "Vertex Count: " << figures.vertexCount << "\n"
+          << "Index Count: " << figures.indexCount << "\n";
+    return lines.str();
+}
+
+#if defined(__EMSCRIPTEN__)
+
+namespace {
+
+// clang-format off
+EM_JS(void, sendToPage, (int sectors, int stacks, int smooth, int upAxis, int renderMode,
+                         int insideOut, const char* title, const char* overlay), {
+    if (Module.onViewerState) {
+        Module.onViewerState({sectors: sectors, stacks: stacks, smooth: smooth !== 0, up: upAxis,
+                              mode: renderMode, insideOut: insideOut !== 0,
+                              title: UTF8ToString(title), overlay: UTF8ToString(overlay)});
+    }
+});
+// clang-format on
+
+}  // namespace
+
+void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
+                const std::string& title, const std::string& overlay) {
+    sendToPage(settings.sectorCount, settings.stackCount, settings.smoothShading ? 1 : 0,
+               settings.upAxis, renderMode, insideOut ? 1 : 0, title.c_str(), overlay.c_str());
+}
+
+// Emscripten's GLUT has no glutSetWindowTitle; in the browser the window's
+// title is the page's.
+extern "C" void glutSetWindowTitle(const char* title) {
+    emscripten_set_window_title(title);
+}
+
+#endif

@@ -1,0 +1,24 @@
+#pragma once
+
+// spheremodern in a web page: what the page shows beside the canvas. The
+// page's controls call back into the viewer through its exported functions
+// (ModernViewer.cpp). Natively there is no page and this does nothing.
+
+#include <string>
+
+#include "MeshControls.h"
+
+// The five overlay lines of the viewer for the middle mesh, one per line, in
+// its own words ("Sphere Radius: 1.000" ... "Index Count: 3672").
+std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures);
+
+#if defined(__EMSCRIPTEN__)
+// Hands the page the state that it shows and that its controls start from:
+// the mesh settings, the render mode, inside out or not, the title figures
+// and the overlay lines. The page ignores a state that it already shows.
+void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
+                const std::string& title, const std::string& overlay);
+#else
+inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
+                       const std::string& /*title*/, const std::string& /*overlay*/) {}
+#endif

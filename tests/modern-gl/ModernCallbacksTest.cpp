@@ -1,0 +1,209 @@
+// spheremodern's callbacks in freeglut's real loop, on the test's own 3.3
+// core-profile window: what is drawn when, and what the buffers then hold.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CoreContext.h"
+#include "CoreGl.h"
+#include "FreeglutTicks.h"
+#include "GlContext.h"
+#include "ModernViewer.h"
+#include "MouseInput.h"
+#include "Shaders.h"
+#include "Sphere.h"
+
+namespace {
+
+template <typename Element>
+std::vector<Element> bufferContents(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLint bytes = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+    std::vector<Element> contents(static_cast<std::size_t>(bytes) / sizeof(Element));
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, contents.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return contents;
+}
+
+// The buffers hold the meshes of `sectors` x `stacks` at the settings' shading
+// and axis, turned inside out when space says so: the left one faceted.
+void expectBuffersHold(int sectors, int stacks) {
+    Sphere faceted(1.0f, sectors, stacks, false, meshSettings.upAxis);
+    Sphere main(1.0f, sectors, stacks, meshSettings.smoothShading, meshSettings.upAxis);
+    if (normalsReversed) {
+        faceted.reverseNormals();
+        main.reverseNormals();
+    }
+    const struct {
+        const char* name;
+        const Sphere& sphere;
+        const SphereBuffers& buffers;
+    } meshes[] = {{"faceted", faceted, facetedBuffers}, {"main", main, mainBuffers}};
+    for (const auto& mesh : meshes) {
+        SCOPED_TRACE(mesh.name);
+        EXPECT_EQ(bufferContents<float>(mesh.buffers.packedVertexBuffer),
+                  mesh.sphere.getPackedVertices());
+        EXPECT_EQ(bufferContents<std::uint32_t>(mesh.buffers.triangleIndexBuffer),
+                  mesh.sphere.getTriangleIndices());
+        EXPECT_EQ(bufferContents<std::uint32_t>(mesh.buffers.edgeIndexBuffer),
+                  mesh.sphere.getEdgeIndices());
+        EXPECT_EQ(mesh.buffers.triangleIndexCount,
+                  static_cast<GLsizei>(mesh.sphere.getTriangleIndices().size()));
+    }
+    EXPECT_EQ(meshFigures.vertexCount, main.getVertexCount());
+    EXPECT_EQ(meshFigures.facetedVertexCount, faceted.getVertexCount());
+}
+
+// One window and one scene for the whole test program: setUpModernScene runs once.
+class ModernCallbacksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ensureGlContext(createCoreProfileWindow)) {
+            GTEST_SKIP() << "no private X server for a GL context";
+        }
+        static const bool sceneReady = setUpModernScene(std::cerr);
+        ASSERT_TRUE(sceneReady);
+        glutDisplayFunc(onDisplay);
+        glutReshapeFunc(onReshape);
+    }
+
+    void TearDown() override {
+        if (!IsSkipped()) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            // The window keeps the timer; leave it nothing to draw for later tests.
+            glutDisplayFunc([] {});
+            glutReshapeFunc(nullptr);
+        }
+    }
+};
+
+TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNextTick) {
+    std::streambuf* const standardOutput = std::cout.rdbuf(nullptr);  // the resize reports
+    glutTimerFunc(33, onTimer, 33);
+
+    // The window's first repaints and the first tick draw the start picture...
+    std::uint64_t frames = framesDrawn;
+    ASSERT_TRUE(runTicks(timerTicks, 3));
+    EXPECT_GE(framesDrawn - frames, 1u);
+    // ...and then nothing more is swapped while nothing changes.
+    frames = framesDrawn;
+    ASSERT_TRUE(runTicks(timerTicks, 10));
+    EXPECT_EQ(framesDrawn, frames) << "an unchanged picture was drawn again";
+
+    struct Input {
+        const char* what;
+        std::function<void()> act;
+        bool draws;
+        bool builds;  // both meshes once more
+    };
+    const auto key = [](unsigned char k) { return [k] { onKeyboard(k, 0, 0); }; };
+    const auto special = [](int k) { return [k] { onSpecialKey(k, 0, 0); }; };
+    const Input inputs[] = {
+        {"left press", [] { onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10); }, false, false},
+        {"left drag", [] { onMouseMotion(15, 10); }, true, false},
+        {"left held still", [] { onMouseMotion(15, 10); }, false, false},
+        {"left release", [] { onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 15, 10); }, false, false},
+        {"right drag down",
+         [] {
+             onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 40, 40);
+             onMouseMotion(40, 45);
+             onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 40, 45);
+         },
+         true, false},
+        {"key d", key('d'), true, false},
+        {"key D, then d back to filled",
+         [] {
+             onKeyboard('D', 0, 0);
+             onKeyboard('d', 0, 0);
+         },
+         true, false},
+        {"space", key(' '), true, true},
+        {"right arrow", special(GLUT_KEY_RIGHT), true, true},
+        {"plus, f and z in one tick",
+         [] {
+             onKeyboard('+', 0, 0);
+             onKeyboard('f', 0, 0);
+             onKeyboard('z', 0, 0);
+         },
+         true, true},
+        {"a burst of arrows in one tick",
+         [] {
+             for (int press = 0; press < 10; ++press) {
+                 onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+                 onSpecialKey(press % 2 == 0 ? GLUT_KEY_UP : GLUT_KEY_DOWN, 0, 0);
+             }
+         },
+         true, true},
+        {"right then left in one tick: the mesh it has",
+         [] {
+             onSpecialKey(GLUT_KEY_RIGHT, 0, 0);
+             onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+         },
+         true, false},
+        {"space, f, y and minus: back to smooth, Y up, not inside out",
+         [] {
+             for (const unsigned char k : {' ', 'f', 'y', '-'}) {
+                 onKeyboard(k, 0, 0);
+             }
+         },
+         true, true},
+        {"an ignored key", key('q'), false, false},
+        {"up arrow", special(GLUT_KEY_UP), true, true},
+        {"reshape", [] { onReshape(64, 64); }, true, false},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        frames = framesDrawn;
+        const std::uint64_t builds = meshBuilds;
+        input.act();
+        ASSERT_TRUE(runTicks(timerTicks, 1));
+        EXPECT_EQ(framesDrawn - frames, input.draws ? 1u : 0u) << "next tick";
+        EXPECT_EQ(meshBuilds - builds, input.builds ? 1u : 0u);
+        // One frame shows it; later ticks draw and build nothing more.
+        frames = framesDrawn;
+        ASSERT_TRUE(runTicks(timerTicks, 2));
+        EXPECT_EQ(framesDrawn, frames) << "later ticks";
+        EXPECT_EQ(meshBuilds - builds, input.builds ? 1u : 0u) << "later ticks";
+        // The buffers hold what the keys asked for last.
+        expectBuffersHold(meshSettings.sectorCount, meshSettings.stackCount);
+    }
+    EXPECT_EQ(renderMode, 0);
+    EXPECT_EQ(meshSettings.sectorCount, 32);
+    EXPECT_EQ(meshSettings.stackCount, 19);
+    EXPECT_FALSE(normalsReversed);
+    std::cout.rdbuf(standardOutput);
+}
+
+// Only the program of the textured sphere has a sampler: a software renderer
+// fetches texels for one even where a uniform turns the texture off.
+TEST_F(ModernCallbacksTest, OnlyTheTexturedLitProgramSamplesATexture) {
+    for (const bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "plain");
+        std::ostringstream errors;
+        const LitProgram lit = buildLitProgram(errors, textured);
+        ASSERT_NE(lit.program, 0U) << errors.str();
+        GLint uniforms = 0;
+        glGetProgramiv(lit.program, GL_ACTIVE_UNIFORMS, &uniforms);
+        int samplers = 0;
+        for (GLint index = 0; index < uniforms; ++index) {
+            GLint size = 0;
+            GLenum type = 0;
+            char name[64] = {};
+            glGetActiveUniform(lit.program, static_cast<GLuint>(index), sizeof name, nullptr, &size,
+                               &type, name);
+            samplers += type == GL_SAMPLER_2D ? 1 : 0;
+        }
+        EXPECT_EQ(samplers, textured ? 1 : 0);
+        EXPECT_EQ(lit.earth != -1, textured);
+        glDeleteProgram(lit.program);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The screenshot command: with no display of its own, scripts/run.sh
+# --screenshot saves each program's first frame where it is asked (relative
+# to the caller's folder, spaces and all, as is an image argument), a 1500x500 PNG with the pixels of
+# the program's start view in docs/screenshots/, and exits 0 with the
+# program's reports; a name it cannot honour is refused before anything is
+# built, and docs/ is never written.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/run screenshot.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/my pictures"
+# An image of the caller's own, named relative to the caller's folder.
+cp "$root/data/earth2048.bmp" "$work/my pictures/earth copy.bmp"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+docs_state() { git -C "$root" status --porcelain --untracked-files=all -- docs; }
+docs_before=$(docs_state)
+
+# run_in FOLDER WORDS: runs the command whose words WORDS gives, split at
+# ";" (the first one relative to the top of the tree), from FOLDER, with no
+# display; its status in $status, the command in $command, its output in
+# $work/out and $work/err.
+run_in() {
+    local folder=$1 words
+    IFS=';' read -r -a words <<<"$2"
+    command="${words[*]}"
+    status=0
+    (cd "$folder" && env -u DISPLAY timeout 300 "$root/${words[0]}" "${words[@]:1}") \
+        >"$work/out" 2>"$work/err" </dev/null || status=$?
+}
+
+# Each case: the picture it must write, relative to $work, the start view it
+# must match, and the command's words (run from $work), split at ";".
+cases=(
+    "my pictures/viewer.png|viewer.png|scripts/run.sh;--screenshot;my pictures/viewer.png"
+    "modern.PNG|modern.png|scripts/dev;run;--modern;--screenshot=modern.PNG"
+    "own.png|viewer.png|scripts/run.sh;--screenshot;own.png;my pictures/earth copy.bmp"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r picture view words <<<"$entry"
+    run_in "$work" "$words"
+    if ((status != 0)); then
+        fail "'$command' exited $status: $(tail -n 5 "$work/err")"
+        continue
+    fi
+    [[ -f $work/$picture ]] || {
+        fail "'$command' wrote no $picture"
+        continue
+    }
+    format=$(identify -format '%m %wx%h' "$work/$picture" 2>&1) || true
+    [[ $format == "PNG 1500x500" ]] || fail "'$command' wrote '$format', not a 1500x500 PNG"
+    differing=$(compare -metric AE "$work/$picture" "$root/docs/screenshots/$view" null: 2>&1) ||
+        true
+    [[ $differing == 0 ]] ||
+        fail "'$command': $differing pixels differ from docs/screenshots/$view"
+    grep -q '^window resized: 1500 x 500$' "$work/out" ||
+        fail "'$command' did not pass on the program's reports"
+    rm -f "$work/$picture"
+done
+
+# Names refused before anything is built: the status, a word of the reason
+# and the command, run from the top of the tree.
+refusals=(
+    "2|PNG|scripts/run.sh;--screenshot;$work/out.jpg"
+    "2|needs a file name|scripts/run.sh;--screenshot"
+    "1|no folder|scripts/run.sh;--screenshot;$work/missing/out.png"
+    "1|docs|scripts/run.sh;--screenshot;$root/docs/screenshots/viewer.png"
+    "1|docs|scripts/dev;run;--modern;--screenshot;docs/../docs/new.png"
+)
+for entry in "${refusals[@]}"; do
+    IFS='|' read -r expected reason words <<<"$entry"
+    run_in "$root" "$words"
+    [[ $status == "$expected" ]] || fail "'$command' exited $status, not $expected"
+    grep -q -- "$reason" "$work/err" || fail "'$command' did not say '$reason': $(cat "$work/err")"
+    ! grep -q 'Built target' "$work/out" || fail "'$command' built before refusing"
+done
+
+[[ $(docs_state) == "$docs_before" ]] || fail "docs/ changed: $(docs_state)"
+if ((failures)); then
+    echo "run-screenshot: $failures failures"
+    exit 1
+fi
+echo "run-screenshot: both programs' first frames saved as 1500x500 PNGs; bad names refused; docs/ untouched"

@@ -1,0 +1,41 @@
+#pragma once
+
+// The command line of both viewers: `PROGRAM [FREEGLUT_OPTION...] [IMAGE]`.
+//
+// Does: tells help, an image path and freeglut's own options apart before
+// freeglut sees the line (so that --help opens no window), and words the
+// usage text. Does not: hand anything to freeglut (glutInit still gets the
+// whole line and takes its options out of it), or open the image.
+
+#include <ostream>
+#include <string>
+
+struct ViewerCommandLine {
+    enum class Action { run, help, usageError };
+    Action action = Action::run;
+    std::string imageFile;    // the image to wear: the argument, else kEarthImageFile
+    bool imageNamed = false;  // the image came from the command line
+    std::string problem;      // for usageError: what was wrong, for the user
+};
+
+ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv);
+
+// What a program says of itself: its name, one line of what it shows, and
+// its own keys' lines ("  KEY   what it does"), each ending with "\n".
+struct ViewerDescription {
+    const char* programName;
+    const char* shows;
+    const char* keyLines;
+};
+
+// The key list that h and ? print on standard error.
+void printKeyList(std::ostream& out, const ViewerDescription& description);
+
+// The usage text: arguments, freeglut's options, the keys and the image.
+void printUsage(std::ostream& out, const ViewerDescription& description);
+
+// Help goes to `out` and ends the program with 0; a usage error goes, with
+// the usage text, to `errors` and ends it with 2. Returns -1 to go on and
+// run, or the exit status to end with.
+int answerCommandLine(const ViewerCommandLine& commandLine, const ViewerDescription& description,
+                      std::ostream& out, std::ostream& errors);

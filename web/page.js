@@ -1,0 +1,206 @@
+// The page around spheremodern: reads the start state from the address,
+// keeps the address, the controls and the overlay text in step with the
+// viewer, and shows the viewer's reports. The viewer hands its state over
+// after every frame it draws (Module.onViewerState); the controls ask for
+// changes through its two exported functions.
+'use strict';
+
+(function () {
+  const ranges = { sectors: [3, 2048], stacks: [2, 1024] };
+  const axisNames = ['', 'x', 'y', 'z'];
+  const modeNames = ['filled', 'lines', 'points'];
+  const $ = (id) => document.getElementById(id);
+  const reports = $('reports');
+
+  // What the tests read: the first-draw time and the latest state.
+  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0 };
+  window.spheremodernPage = page;
+
+  function report(line, isError) {
+    reports.textContent += line + '\n';
+    (isError ? console.warn : console.log)(line);
+  }
+
+  // The address's settings, each checked: a value out of range is clamped,
+  // one that is no number or no known word is ignored, each with a line.
+  function readAddress(search) {
+    const wanted = {};
+    const problems = [];
+    for (const [name, text] of new URLSearchParams(search)) {
+      if (name in ranges) {
+        const [least, most] = ranges[name];
+        if (!/^[0-9]{1,9}$/.test(text)) {
+          problems.push(`${name}=${text} is not a whole number: ignored`);
+          continue;
+        }
+        const count = Number(text);
+        const held = Math.min(most, Math.max(least, count));
+        if (held !== count) {
+          problems.push(`${name}=${text} is outside ${least} to ${most}: ${held} is used`);
+        }
+        wanted[name] = held;
+      } else if (name === 'shading' && (text === 'smooth' || text === 'faceted')) {
+        wanted.smooth = text === 'smooth';
+      } else if (name === 'up' && axisNames.indexOf(text.toLowerCase()) > 0) {
+        wanted.up = axisNames.indexOf(text.toLowerCase());
+      } else if (name === 'mode' && modeNames.includes(text)) {
+        wanted.mode = modeNames.indexOf(text);
+      } else if (name === 'insideout' && (text === 'yes' || text === 'no')) {
+        wanted.insideOut = text === 'yes';
+      } else if (['shading', 'up', 'mode', 'insideout'].includes(name)) {
+        problems.push(`${name}=${text} is not a known value: ignored`);
+      } else {
+        problems.push(`${name} is not a setting of this page: ignored`);
+      }
+    }
+    return { wanted, problems };
+  }
+
+  function addressOf(state) {
+    const query = new URLSearchParams({
+      sectors: state.sectors,
+      stacks: state.stacks,
+      shading: state.smooth ? 'smooth' : 'faceted',
+      up: axisNames[state.up],
+      mode: modeNames[state.mode],
+      insideout: state.insideOut ? 'yes' : 'no',
+    });
+    return '?' + query.toString();
+  }
+
+  function checked(name) {
+    return document.querySelector(`input[name=${name}]:checked`).value;
+  }
+
+  function readControls() {
+    return {
+      sectors: Number($('sectors').value),
+      stacks: Number($('stacks').value),
+      smooth: checked('shading') === 'smooth',
+      up: axisNames.indexOf(checked('up')),
+      mode: modeNames.indexOf(checked('mode')),
+      insideOut: $('insideout').checked,
+    };
+  }
+
+  function showOnControls(state) {
+    $('sectors').value = state.sectors;
+    $('sectors-value').value = state.sectors;
+    $('stacks').value = state.stacks;
+    $('stacks-value').value = state.stacks;
+    const pick = (name, value) => {
+      document.querySelector(`input[name=${name}][value=${value}]`).checked = true;
+    };
+    pick('shading', state.smooth ? 'smooth' : 'faceted');
+    pick('up', axisNames[state.up]);
+    pick('mode', modeNames[state.mode]);
+    $('insideout').checked = state.insideOut;
+  }
+
+  // A change asked for, waiting for the viewer. Only the latest one counts,
+  // and it goes to the viewer once the frame after the last change has been
+  // drawn: a slider dragged fast or a burst of changes costs one rebuild per
+  // frame, not one per event.
+  let pending = null;
+  let waitingForFrame = false;
+
+  function sendPending() {
+    if (pending === null || waitingForFrame || page.state === null) {
+      return;
+    }
+    const now = page.state;
+    const wanted = Object.assign({}, now, pending);
+    pending = null;
+    if (wanted.sectors !== now.sectors || wanted.stacks !== now.stacks ||
+        wanted.smooth !== now.smooth || wanted.up !== now.up) {
+      Module._spheremodernSetMesh(wanted.sectors, wanted.stacks, wanted.smooth ? 1 : 0, wanted.up);
+      page.meshRequests += 1;
+      waitingForFrame = true;
+    }
+    for (let mode = now.mode; mode !== wanted.mode; mode = (mode + 1) % 3) {
+      Module._spheremodernKey(100);  // d
+      waitingForFrame = true;
+    }
+    if (wanted.insideOut !== now.insideOut) {
+      Module._spheremodernKey(32);  // space
+      waitingForFrame = true;
+    }
+  }
+
+  function ask(change) {
+    pending = Object.assign(pending || {}, change);
+    sendPending();
+  }
+
+  function onViewerState(state) {
+    if (page.state === null) {
+      page.firstDrawMs = Math.round(performance.now());
+      $('timing').textContent = `First frame drawn ${page.firstDrawMs} ms after the page began loading.`;
+      console.log(`spheremodern: first frame drawn after ${page.firstDrawMs} ms`);
+    }
+    const changed = page.state === null || JSON.stringify(state) !== JSON.stringify(page.state);
+    page.state = state;
+    waitingForFrame = false;
+    if (changed) {
+      $('overlay').textContent = state.overlay;
+      $('title').textContent = state.title;
+      if (pending === null) {
+        showOnControls(state);
+      }
+      history.replaceState(null, '', addressOf(state));
+    }
+    sendPending();
+  }
+
+  // Keys typed into the controls belong to them: the viewer's GLUT listens on
+  // the whole window and would take them too (and stop a slider's arrows).
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(type, (event) => {
+      if (event.target instanceof HTMLInputElement) {
+        event.stopImmediatePropagation();
+      }
+    }, true);
+  }
+  $('controls').addEventListener('input', (event) => {
+    const id = event.target.id;
+    if (id === 'sectors' || id === 'stacks') {
+      $(id + '-value').value = event.target.value;
+    }
+    ask(readControls());
+  });
+
+  const start = readAddress(window.location.search);
+  page.problems = start.problems;
+  for (const problem of start.problems) {
+    report('address: ' + problem, true);
+  }
+
+  const probe = document.createElement('canvas');
+  if (!probe.getContext('webgl2')) {
+    const message = $('no-webgl2');
+    message.textContent = 'This browser offers no WebGL 2, which spheremodern needs to draw ' +
+      'its spheres: nothing can be shown here. A browser with WebGL 2 turned on (and working ' +
+      'graphics drivers) shows them.';
+    message.hidden = false;
+    $('canvas').hidden = true;
+    report('no WebGL 2 in this browser', true);
+    return;
+  }
+
+  let startApplied = false;
+  window.Module = {
+    canvas: $('canvas'),
+    print: (text) => report(text, false),
+    printErr: (text) => report(text, true),
+    onViewerState: (state) => {
+      if (!startApplied) {
+        startApplied = true;
+        pending = Object.keys(start.wanted).length > 0 ? start.wanted : null;
+      }
+      onViewerState(state);
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'spheremodern.js';
+  document.body.appendChild(script);
+})();

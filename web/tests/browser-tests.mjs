@@ -1,0 +1,372 @@
+// The web page in headless Chromium (SwiftShader's WebGL 2) against the
+// native spheremodern on the X display in DISPLAY: the same views, compared
+// pixel by pixel, then what only the page has (its text, its address, its
+// controls, its messages).
+//
+// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR
+//   SITE_DIR    the built page (build-web/)
+//   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [siteDir, nativeDir] = process.argv.slice(2);
+if (!siteDir || !nativeDir || !process.env.DISPLAY) {
+  console.error('usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR');
+  process.exit(2);
+}
+
+// Two pictures agree at a pixel when no channel differs by more than this
+// (of 255), and a view passes when this share of the pixels that either
+// drew agree. One-pixel lines and points are placed by each rasteriser's own
+// rounding, so in those views a pixel also agrees with a match one pixel
+// away (both shares are printed).
+const kTolerance = 8;
+const kLeastShare = 0.99;
+const kWidth = 1500;
+const kHeight = 500;
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+let failures = 0;
+function check(condition, what) {
+  console.log(`${condition ? 'ok' : 'FAILED'}: ${what}`);
+  if (!condition) failures += 1;
+}
+
+// --- the site, on 127.0.0.1 only. Under /no-image/ the same files, but the
+// preloaded image's first bytes are not a bitmap's, so it gives no texture.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = createServer((request, response) => {
+  let path = new URL(request.url, 'http://127.0.0.1').pathname;
+  const broken = path.startsWith('/no-image/');
+  if (broken) path = path.slice('/no-image'.length);
+  const name = path === '/' ? 'index.html' : path.slice(1);
+  if (name.includes('/') || name.startsWith('.')) {
+    response.writeHead(404).end();
+    return;
+  }
+  let body;
+  try {
+    body = readFileSync(join(siteDir, name));
+  } catch {
+    response.writeHead(404).end();
+    return;
+  }
+  if (broken && name.endsWith('.data')) {
+    body = Buffer.from(body);
+    body.write('XX', 0);
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+  response.end(body);
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const site = `http://127.0.0.1:${server.address().port}`;
+
+// --- pictures as raw RGB bytes, through ImageMagick.
+function rgbOf(png) {
+  return execFileSync('convert', ['png:-', '-alpha', 'off', '-depth', '8', 'rgb:-'],
+    { input: png, maxBuffer: 1 << 26 });
+}
+
+function matches(a, i, b, j) {
+  return Math.abs(a[i] - b[j]) <= kTolerance && Math.abs(a[i + 1] - b[j + 1]) <= kTolerance &&
+    Math.abs(a[i + 2] - b[j + 2]) <= kTolerance;
+}
+
+// Whether pixel (x, y) of `a` has a match in `b` within `reach` pixels.
+function matchedNear(a, b, x, y, reach) {
+  const i = (y * kWidth + x) * 3;
+  for (let dy = -reach; dy <= reach; dy += 1) {
+    for (let dx = -reach; dx <= reach; dx += 1) {
+      const u = x + dx;
+      const v = y + dy;
+      if (u >= 0 && u < kWidth && v >= 0 && v < kHeight && matches(a, i, b, (v * kWidth + u) * 3)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+function agreement(a, b, reach = 0) {
+  let compared = 0;
+  let agreeing = 0;
+  for (let y = 0; y < kHeight; y += 1) {
+    for (let x = 0; x < kWidth; x += 1) {
+      const i = (y * kWidth + x) * 3;
+      if (!(a[i] || a[i + 1] || a[i + 2] || b[i] || b[i + 1] || b[i + 2])) continue;
+      compared += 1;
+      if (matchedNear(a, b, x, y, reach) && matchedNear(b, a, x, y, reach)) agreeing += 1;
+    }
+  }
+  return { compared, share: compared === 0 ? 0 : agreeing / compared };
+}
+
+// WEB_TEST_PICTURES=DIR keeps both pictures of every view, to look at.
+function keepPictures(name, nativeRgb, webPng) {
+  const dir = process.env.WEB_TEST_PICTURES;
+  if (!dir) return;
+  const base = join(dir, name.replace(/[^a-z0-9]+/gi, '-'));
+  execFileSync('convert', ['-size', `${kWidth}x${kHeight}`, '-depth', '8', 'rgb:-', `${base}-native.png`],
+    { input: nativeRgb });
+  execFileSync('convert', ['png:-', `${base}-browser.png`], { input: webPng });
+}
+
+// --- the native program: one run per view, driven with xdotool.
+function xdotool(...args) {
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+}
+
+async function nativeView(view, { withImage = true } = {}) {
+  let dir = nativeDir;
+  if (!withImage) {
+    dir = mkdtempSync(join(tmpdir(), 'spheremodern-'));
+    copyFileSync(join(nativeDir, 'spheremodern'), join(dir, 'spheremodern'));
+    const bmp = readFileSync(join(nativeDir, 'earth2048.bmp'));
+    bmp.write('XX', 0);
+    execFileSync('sh', ['-c', 'cat > earth2048.bmp'], { cwd: dir, input: bmp });
+  }
+  const program = spawn('./spheremodern', [], { cwd: dir });
+  let output = '';
+  let errors = '';
+  program.stdout.on('data', (chunk) => { output += chunk; });
+  program.stderr.on('data', (chunk) => { errors += chunk; });
+  try {
+    let window = '';
+    for (let i = 0; i < 200 && !window; i += 1) {
+      await sleep(50);
+      try { window = xdotool('search', '--onlyvisible', '--name', '^spheremodern').split('\n')[0]; } catch { /* not yet */ }
+    }
+    if (!window) throw new Error('the native window did not appear');
+    const shoot = () => rgbOf(execFileSync('import', ['-window', window, 'png:-'], { maxBuffer: 1 << 26 }));
+    for (let i = 0; i < 200; i += 1) {
+      const shot = shoot();
+      const middle = (250 * kWidth + 750) * 3;
+      if (shot.length === kWidth * kHeight * 3 && (shot[middle] || shot[middle + 1])) break;
+      await sleep(50);
+    }
+    for (const step of view.native) {
+      if (step === 'drag') {
+        xdotool('mousemove', '--window', window, '750', '250', 'mousedown', '1',
+          'mousemove', '--window', window, '810', '290', 'mouseup', '1');
+      } else {
+        xdotool('key', '--window', window, step);
+      }
+      await sleep(100);
+    }
+    await sleep(400);
+    return { rgb: shoot(), title: xdotool('getwindowname', window), output, errors };
+  } finally {
+    program.kill();
+    if (!withImage) rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// --- the page.
+const browser = await puppeteer.launch({
+  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  headless: true,
+  userDataDir: mkdtempSync(join(tmpdir(), 'chromium-profile-')),
+  args: [
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic',
+  ],
+});
+
+async function openPage(path, { withoutWebgl2 = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+  const requested = [];
+  page.on('request', (request) => requested.push(request.url()));
+  if (withoutWebgl2) {
+    await page.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+      };
+    });
+  }
+  await page.goto(site + path);
+  return { page, requested };
+}
+
+// Waits until the viewer has drawn a frame in which `wanted` holds, then a
+// few more frames.
+async function settle(page, wanted = () => true) {
+  await page.waitForFunction(
+    `window.spheremodernPage.state !== null && (${wanted.toString()})(window.spheremodernPage.state)`,
+    { timeout: 30000 });
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+}
+
+async function browserView(view) {
+  const { page } = await openPage('/' + (view.query || ''));
+  await settle(page, view.startedWhen);
+  for (const step of view.browser) {
+    if (step === 'drag') {
+      const box = await (await page.$('#canvas')).boundingBox();
+      await page.mouse.move(box.x + 750, box.y + 250);
+      await page.mouse.down();
+      await page.mouse.move(box.x + 810, box.y + 290, { steps: 4 });
+      await page.mouse.up();
+    } else if (typeof step === 'function') {
+      await page.evaluate(step);
+    } else {
+      await page.keyboard.press(step);
+    }
+    await sleep(100);
+  }
+  await settle(page, view.doneWhen);
+  const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+  const text = await page.evaluate(() => ({
+    overlay: document.getElementById('overlay').textContent,
+    reports: document.getElementById('reports').textContent,
+    address: window.location.search,
+    firstDrawMs: window.spheremodernPage.firstDrawMs,
+  }));
+  await page.close();
+  return { rgb: rgbOf(png), png, ...text };
+}
+
+const setSectorsSlider = () => {
+  const slider = document.getElementById('sectors');
+  slider.value = 37;
+  slider.dispatchEvent(new Event('input', { bubbles: true }));
+};
+
+const views = [
+  { name: 'start', native: [], browser: [] },
+  { name: 'after a drag', native: ['drag'], browser: ['drag'] },
+  { name: 'lines', native: ['d'], browser: ['d'], doneWhen: (s) => s.mode === 1, reach: 1 },
+  { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
+    reach: 1 },
+  { name: 'inside out', native: ['space'], browser: [' '], doneWhen: (s) => s.insideOut },
+  { name: 'counts from the address (72 x 36)', query: '?sectors=72&stacks=36', native: ['plus'],
+    browser: [], startedWhen: (s) => s.sectors === 72 && s.stacks === 36, counts: [72, 36] },
+  { name: 'sectors from the slider (37)', native: ['Right'], browser: [setSectorsSlider],
+    doneWhen: (s) => s.sectors === 37, counts: [37, 18] },
+];
+
+let startShot = null;
+const firstDraws = [];
+for (const view of views) {
+  const native = await nativeView(view);
+  const web = await browserView(view);
+  firstDraws.push(web.firstDrawMs);
+  const { compared, share } = agreement(native.rgb, web.rgb, view.reach || 0);
+  keepPictures(view.name, native.rgb, web.png);
+  const strict = view.reach ? `, ${(100 * agreement(native.rgb, web.rgb).share).toFixed(2)} % at the same pixel` : '';
+  check(share >= kLeastShare && compared > 10000,
+    `${view.name}: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255` +
+    `${view.reach ? ' and one pixel' : ''}${strict}`);
+  if (view.name === 'start') {
+    startShot = web.png;
+    check(web.reports === native.output,
+      'the reports in the panel are the native standard output, line for line');
+  }
+  if (view.counts) {
+    const [sectors, stacks] = view.counts;
+    const figures = native.title.match(/\| (\d+) vertices, (\d+) indices \|/);
+    const lines = [`Sector Count: ${sectors}`, `Stack Count: ${stacks}`,
+      `Vertex Count: ${figures[1]}`, `Index Count: ${figures[2]}`];
+    check(lines.every((line) => web.overlay.includes(line + '\n')),
+      `${view.name}: the page shows ${lines.join(', ')} (the native title's figures)`);
+    check(web.address.includes(`sectors=${sectors}&stacks=${stacks}`),
+      `${view.name}: the address keeps the counts (${web.address})`);
+  }
+}
+
+// No texture: the untextured right sphere, as natively, and the reason.
+{
+  const native = await nativeView({ native: [] }, { withImage: false });
+  const { page } = await openPage('/no-image/');
+  await settle(page);
+  const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+  const reports = await page.evaluate(() => document.getElementById('reports').textContent);
+  await page.close();
+  const { compared, share } = agreement(native.rgb, rgbOf(png));
+  check(share >= kLeastShare && compared > 10000,
+    `no texture: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255`);
+  const reason = native.errors.replace(/^.* in [^:]*: /, '').trim();
+  check(reason.length > 0 && reports.includes(`spheremodern: no earth texture: earth2048.bmp in /: ${reason}`),
+    `no texture: the panel gives the native reason ("${reason}")`);
+}
+
+// Bad values in the address: clamped or ignored, each with a line, and the page draws.
+{
+  const { page } = await openPage('/?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red');
+  await settle(page, (s) => s.stacks === 1024);
+  const got = await page.evaluate(() => ({
+    state: window.spheremodernPage.state,
+    reports: document.getElementById('reports').textContent,
+  }));
+  await page.close();
+  check(got.state.sectors === 36 && got.state.stacks === 1024 && got.state.up === 2 && !got.state.smooth,
+    'a bad address: the good values taken, the bad ones clamped or ignored');
+  for (const line of ['address: sectors=abc is not a whole number: ignored',
+    'address: stacks=5000 is outside 2 to 1024: 1024 is used',
+    'address: up=w is not a known value: ignored',
+    'address: colour is not a setting of this page: ignored']) {
+    check(got.reports.includes(line + '\n'), `a bad address: "${line}" in the panel`);
+  }
+}
+
+// A slider dragged fast at the largest mesh: one rebuild per drawn frame,
+// not one per event, and the last value wins.
+{
+  const { page } = await openPage('/');
+  await settle(page);
+  const calls = await page.evaluate(() => {
+    const before = window.spheremodernPage.meshRequests;
+    const sectors = document.getElementById('sectors');
+    const stacks = document.getElementById('stacks');
+    stacks.value = 1024;
+    for (let value = 1008; value <= 2048; value += 16) {
+      sectors.value = value;
+      sectors.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+    return new Promise((done) => {
+      const wait = () => {
+        const s = window.spheremodernPage.state;
+        if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
+        else setTimeout(wait, 100);
+      };
+      wait();
+    });
+  });
+  await page.close();
+  check(calls <= 2, `66 slider events at 2048 x 1024 made ${calls} rebuild(s)`);
+}
+
+// No WebGL 2: a plain message, and the program is never fetched.
+{
+  const { page, requested } = await openPage('/', { withoutWebgl2: true });
+  await sleep(500);
+  const message = await page.evaluate(() => {
+    const element = document.getElementById('no-webgl2');
+    return element.hidden ? '' : element.textContent;
+  });
+  await page.close();
+  check(message.includes('no WebGL 2'), `without WebGL 2 the page says so: "${message.slice(0, 60)}..."`);
+  check(!requested.some((url) => url.endsWith('.wasm')), 'without WebGL 2 the program is not loaded');
+}
+
+await browser.close();
+server.close();
+
+const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js']
+  .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
+console.log(`first draw: ${firstDraws.join(', ')} ms after the page began loading`);
+console.log(`sizes: ${sizes.join(', ')}`);
+if (process.env.WEB_SCREENSHOT) {
+  execFileSync('convert', ['png:-', '-strip', process.env.WEB_SCREENSHOT], { input: startShot });
+  console.log(`wrote ${process.env.WEB_SCREENSHOT}`);
+}
+console.log(failures === 0 ? 'all browser checks passed' : `${failures} browser check(s) FAILED`);
+process.exit(failures === 0 ? 0 : 1);
