@@ -25,6 +25,10 @@ TextureFormat formatForBitCount(std::int32_t bitCount) {
     }
 }
 
+bool isPowerOfTwo(std::int32_t side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
 }  // namespace
 
 unsigned int createTexture(const char* fileName, std::ostream& report, std::string* failureReason) {
@@ -48,14 +52,18 @@ unsigned int createTexture(const char* fileName, std::ostream& report, std::stri
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(GL_REPEAT));
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(GL_REPEAT));
 
-    // gluBuild2DMipmaps, when it stretches an image of a power-of-two width
-    // and another height to a power of two, reads one pixel past the last
-    // one, with a weight of 0 so that its value never reaches a texel. One
-    // pixel of zeros behind the image gives it that pixel to read.
-    const std::size_t packedBytes = static_cast<std::size_t>(image.width) *
-                                    static_cast<std::size_t>(image.height) *
-                                    static_cast<std::size_t>(format.components);
-    image.pixelsRgb.resize(packedBytes + static_cast<std::size_t>(format.components), 0);
+    // gluBuild2DMipmaps stretches an image whose sides are not both powers of
+    // two, and then (for a power-of-two width and another height) reads one
+    // pixel past the last one, with a weight of 0 so that its value never
+    // reaches a texel. One pixel of zeros behind such an image gives it that
+    // pixel to read; an image that it only halves it reads no further than
+    // its end, and is not copied for nothing (the earth image is 6 MB).
+    if (!isPowerOfTwo(image.width) || !isPowerOfTwo(image.height)) {
+        const std::size_t packedBytes = static_cast<std::size_t>(image.width) *
+                                        static_cast<std::size_t>(image.height) *
+                                        static_cast<std::size_t>(format.components);
+        image.pixelsRgb.resize(packedBytes + static_cast<std::size_t>(format.components), 0);
+    }
 
     // The rows are packed, so GL and GLU must not look for pad bytes at the
     // end of each one; the caller's alignment is put back afterwards.

@@ -193,12 +193,13 @@ ByteList allLevels(GLenum format, std::size_t components) {
 }
 
 // A power-of-two width over another height is the shape that GLU stretches
-// to a power of two while reading a pixel past the end of what it is given.
+// to a power of two while reading a pixel past the end of what it is given;
+// other sides that it stretches, and sides that it only halves, are here too.
 // Run under valgrind (texture.reads_only_its_pixels) and, in the sanitizer
 // build, with every GL and GLU read checked against a guard page
 // (tests/support/GuardedPixelReads.cpp), this catches such a read; the texels
 // must be those that GLU makes when it has bytes to spare behind the image.
-TEST_F(TextureTest, StretchedImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
+TEST_F(TextureTest, ImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
     const struct {
         const char* name;
         int width;
@@ -206,18 +207,23 @@ TEST_F(TextureTest, StretchedImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
         std::int16_t bitCount;
         GLenum format;
         std::size_t components;
+        int stretchedWidth;
         int stretchedHeight;
     } cases[] = {
-        {"16 x 3 at 8 bits", 16, 3, 8, GL_LUMINANCE, 1, 4},
-        {"16 x 3 at 24 bits", 16, 3, 24, GL_RGB, 3, 4},
-        {"16 x 3 at 32 bits", 16, 3, 32, GL_RGBA, 4, 4},
-        {"2048 x 1000 at 24 bits", 2048, 1000, 24, GL_RGB, 3, 1024},
+        {"16 x 3 at 8 bits", 16, 3, 8, GL_LUMINANCE, 1, 16, 4},
+        {"16 x 3 at 24 bits", 16, 3, 24, GL_RGB, 3, 16, 4},
+        {"16 x 3 at 32 bits", 16, 3, 32, GL_RGBA, 4, 16, 4},
+        {"2048 x 1000 at 24 bits", 2048, 1000, 24, GL_RGB, 3, 2048, 1024},
+        {"5 x 3 at 24 bits, both sides stretched", 5, 3, 24, GL_RGB, 3, 4, 4},
+        {"3 x 16 at 32 bits, the width stretched", 3, 16, 32, GL_RGBA, 4, 4, 16},
+        {"16 x 4 at 24 bits, only halved", 16, 4, 24, GL_RGB, 3, 16, 4},
+        {"4 x 16 at 8 bits, only halved", 4, 16, 8, GL_LUMINANCE, 1, 4, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t rowBytes = static_cast<std::size_t>(c.width) * c.components;
         const std::string path = scratchFile(
-            "stretched",
+            "shapes",
             makeBmp(imageHeader(c.width, -c.height, c.bitCount),
                     paddedRows(steppedRows(rowBytes, static_cast<std::size_t>(c.height)))));
         Bmp image;
@@ -230,7 +236,7 @@ TEST_F(TextureTest, StretchedImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
         ASSERT_NE(name, 0U) << reason;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_EQ(stateInteger(GL_UNPACK_ALIGNMENT), 4);
-        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), c.width);
+        EXPECT_EQ(levelInteger(0, GL_TEXTURE_WIDTH), c.stretchedWidth);
         EXPECT_EQ(levelInteger(0, GL_TEXTURE_HEIGHT), c.stretchedHeight);
         const ByteList made = allLevels(c.format, c.components);
         glDeleteTextures(1, &name);
@@ -251,11 +257,15 @@ TEST_F(TextureTest, StretchedImagesReadOnlyTheirPixelsAndKeepTheirTexels) {
         EXPECT_EQ(made.size(), expected.size());
         EXPECT_TRUE(made == expected) << "the texels differ from GLU's own";
 
-        // Stretched from 3 rows to 4 or from 1000 to 1024, the first row of
-        // level 0 lies wholly within the image's top row.
-        EXPECT_TRUE(std::equal(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(rowBytes),
-                               image.pixelsRgb.begin()))
-            << "level 0 does not start with the image's top row";
+        // With its width kept and its height kept or stretched (from 3 rows to
+        // 4, or from 1000 to 1024), the first row of level 0 lies wholly
+        // within the image's top row.
+        if (c.stretchedWidth == c.width) {
+            EXPECT_TRUE(std::equal(made.begin(),
+                                   made.begin() + static_cast<std::ptrdiff_t>(rowBytes),
+                                   image.pixelsRgb.begin()))
+                << "level 0 does not start with the image's top row";
+        }
     }
 }
 
