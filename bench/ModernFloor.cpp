@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "PackedVertex.h"
 #include "SceneConstants.h"
 #include "Shaders.h"
 
@@ -50,7 +51,7 @@ FloorScene::FloorScene(const Mesh& left, const Mesh& middle) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(leftVertexBytes),
                     static_cast<GLsizeiptr>(vertexBytes - leftVertexBytes),
                     middle.packedVertices->data());
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kPackedStride, nullptr);
     glEnableVertexAttribArray(0);
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);

@@ -114,10 +114,26 @@ configure_and_build() {
 private_display_pid=
 on_exit stop_private_display
 start_private_display() {
-    local screen=${1:-1600x900x24} work fd
+    local screen=${1:-1600x900x24} attempt
+    # Two servers that start at the same moment can both settle on one number,
+    # and the loser leaves the winner without its socket: a display that does
+    # not answer is replaced by another.
+    for attempt in 1 2 3; do
+        launch_private_display "$screen"
+        display_answers && return 0
+        echo "private display $DISPLAY did not answer; starting another (attempt $attempt)" >&2
+        stop_private_display
+    done
+    die "Xvfb started, but its display never answered"
+}
+
+launch_private_display() {
+    local screen=$1 work fd
     work=$(mktemp -d "${TMPDIR:-/tmp}/display.XXXXXX")
     exec {fd}>"$work/number"
-    Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp >"$work/log" 2>&1 &
+    # -noreset: a probe client that disconnects must not reset the server
+    # under the program that connects next.
+    Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp -noreset >"$work/log" 2>&1 &
     private_display_pid=$!
     exec {fd}>&-
     local _
@@ -133,6 +149,17 @@ start_private_display() {
     fi
     export DISPLAY=":$(head -n 1 "$work/number")"
     rm -rf "$work"
+}
+
+# Whether the private display takes a connection (xdpyinfo, where installed;
+# otherwise its socket's presence).
+display_answers() {
+    kill -0 "$private_display_pid" 2>/dev/null || return 1
+    if command -v xdpyinfo >/dev/null; then
+        xdpyinfo >/dev/null 2>&1
+    else
+        [[ -S /tmp/.X11-unix/X${DISPLAY#:} ]]
+    fi
 }
 
 stop_private_display() {

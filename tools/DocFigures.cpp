@@ -132,9 +132,13 @@ std::string packedEntry() {
         << " floats in all (" << packed.size() * sizeof(float) << " bytes)\n";
     out << "entry " << vertex << " starts at float " << vertex * floats << ", byte "
         << vertex * static_cast<std::size_t>(sphere.getPackedStride()) << "\n";
-    out << "  bytes  0-11  position  " << triple(packed, vertex * floats) << "\n";
-    out << "  bytes 12-23  normal    " << triple(packed, vertex * floats + 3) << "\n";
-    out << "  bytes 24-31  s, t      " << pair(packed, vertex * floats + 6) << "\n";
+    const std::size_t entry = vertex * floats;
+    out << "  bytes  0-11  position  "
+        << triple(packed, entry + kPackedPositionOffset / sizeof(float)) << "\n";
+    out << "  bytes 12-23  normal    "
+        << triple(packed, entry + kPackedNormalOffset / sizeof(float)) << "\n";
+    out << "  bytes 24-31  s, t      "
+        << pair(packed, entry + kPackedTexCoordOffset / sizeof(float)) << "\n";
     return out.str();
 }
 
@@ -148,7 +152,9 @@ std::string insideOut() {
         out << "  normal of vertex " << vertex << "      "
             << triple(sphere.getNormalCoords(), 3 * vertex) << "\n";
         out << "  packed entry " << vertex << ", normal  "
-            << triple(sphere.getPackedVertices(), 8 * vertex + 3) << "\n";
+            << triple(sphere.getPackedVertices(),
+                      kPackedFloats * vertex + kPackedNormalOffset / sizeof(float))
+            << "\n";
     };
     rows("36 x 18 smooth sphere as generated");
     sphere.reverseNormals();

@@ -72,8 +72,10 @@ std::string quotedForTerminal(const std::string& text) {
     bool plain = !text.empty();
     for (std::size_t at = 0; at < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
-        if (c > ' ' && c < 0x7F && c != '"' && c != '\'' && c != '\\') {
-            quoted += static_cast<char>(c);
+        // A backslash alone leaves a name plain (Windows paths are full of
+        // them); inside quotes it is doubled, so that escapes stay readable.
+        if (c > ' ' && c < 0x7F && c != '"' && c != '\'') {
+            quoted += c == '\\' ? "\\\\" : std::string(1, static_cast<char>(c));
             ++at;
             continue;
         }
@@ -90,9 +92,6 @@ std::string quotedForTerminal(const std::string& text) {
                 break;
             case '"':
                 quoted += "\\\"";
-                break;
-            case '\\':
-                quoted += "\\\\";
                 break;
             case '\n':
                 quoted += "\\n";
@@ -112,7 +111,7 @@ std::string quotedForTerminal(const std::string& text) {
         }
         ++at;
     }
-    return plain ? quoted : "\"" + quoted + "\"";
+    return plain ? text : "\"" + quoted + "\"";
 }
 
 ImageFileFacts inspectImageFile(const std::string& path) {

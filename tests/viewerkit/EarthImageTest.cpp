@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Bmp.h"
 #include "BmpBytes.h"
@@ -44,6 +45,7 @@ TEST(QuotedForTerminal, LeavesPlainNamesAndEscapesWhatCouldDriveTheTerminal) {
     } cases[] = {
         {"/tmp/viewer-test-Ab12/earth2048.bmp", "/tmp/viewer-test-Ab12/earth2048.bmp"},
         {"Érde-地球.bmp", "Érde-地球.bmp"},  // UTF-8 letters are shown as they are
+        {"C:\\Users\\learner\\earth.bmp", "C:\\Users\\learner\\earth.bmp"},  // Windows paths
         {"my earth.bmp", "\"my earth.bmp\""},
         {"it's", "\"it's\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
@@ -97,24 +99,22 @@ TEST_F(ImageLinesTest, NoTextureLineGivesTheSystemsReasonAndAHint) {
     write("photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'});
     write("short.bmp", {'B', 'M', 1, 2});
     fs::create_directory("pictures.bmp");
-    fs::create_symlink("loop.bmp", "loop.bmp");
     const std::string reason = "The reader's reason.";
-    const struct {
+    struct Case {
         std::string file;
         std::string rest;  // after "spheretest: no earth texture: "
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"earth2048.bmp", "earth2048.bmp in " + here() + ": " + reason +
                               " (No such file or directory); hint: " + here() +
                               " has no file earth2048.bmp; name an image: spheretest IMAGE"},
         {"none/x.bmp", "none/x.bmp in " + here() + ": " + reason +
-                           " (No such file or directory); hint: there is no folder " + here() +
-                           "/none"},
+                           " (No such file or directory); hint: there is no folder " +
+                           (fs::path(here()) / "none").string()},
         {here() + "/gone.bmp", here() + "/gone.bmp: " + reason +
                                    " (No such file or directory); hint: " + here() +
                                    " has no file gone.bmp; name an image: spheretest IMAGE"},
         {"pictures.bmp", "pictures.bmp in " + here() + ": " + reason + " (Is a directory)"},
-        {"loop.bmp",
-         "loop.bmp in " + here() + ": " + reason + " (Too many levels of symbolic links)"},
         {"photo.png", "photo.png in " + here() + ": " + reason +
                           "; hint: this is a PNG file, not a BMP: convert it, e.g. convert "
                           "in.png out.bmp"},
@@ -124,6 +124,11 @@ TEST_F(ImageLinesTest, NoTextureLineGivesTheSystemsReasonAndAHint) {
         // A file that opens: only the reader's reason.
         {"short.bmp", "short.bmp in " + here() + ": " + reason},
     };
+#if !defined(_WIN32)  // symbolic links need privileges there
+    fs::create_symlink("loop.bmp", "loop.bmp");
+    cases.push_back({"loop.bmp", "loop.bmp in " + here() + ": " + reason +
+                                     " (Too many levels of symbolic links)"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::ostringstream errors;
@@ -133,9 +138,13 @@ TEST_F(ImageLinesTest, NoTextureLineGivesTheSystemsReasonAndAHint) {
 }
 
 TEST_F(ImageLinesTest, NoTextureLineUnreadableFileSaysPermissionDenied) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows keeps no read permission bit: every file here can be read";
+#else
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads every file: no permission to be denied";
     }
+#endif
     write("locked.bmp", {'B', 'M'});
     fs::permissions("locked.bmp", fs::perms::none);
     std::ostringstream errors;
@@ -147,6 +156,9 @@ TEST_F(ImageLinesTest, NoTextureLineUnreadableFileSaysPermissionDenied) {
 // A working directory named to break the line and recolour the terminal
 // reaches the line escaped, in quotes.
 TEST_F(ImageLinesTest, NoTextureLineEscapesTheWorkingDirectory) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows folder names cannot hold control characters";
+#endif
     const std::string name = "odd\n\x1b[31mfolder";
     fs::create_directory(name);
     fs::current_path(name);
