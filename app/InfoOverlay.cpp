@@ -1,6 +1,7 @@
-#include <sstream>
+#include <string>
 
 #include "GlutHeaders.h"
+#include "OverlayLines.h"
 #include "Viewer.h"
 
 namespace {
@@ -20,26 +21,14 @@ void drawInfoOverlay() {
     // One unit per pixel, origin at the lower-left corner.
     glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
 
-    std::stringstream line;
-    line << std::fixed;
-    line.precision(3);
     int lineNumber = 0;
-    const auto drawLine = [&line, &lineNumber] {
+    for (const std::string& line : meshFigureLines(
+             smoothSphere.getRadius(), smoothSphere.getSectorCount(), smoothSphere.getStackCount(),
+             smoothSphere.getVertexCount(), smoothSphere.getIndexCount())) {
         ++lineNumber;
-        drawText(line.str().c_str(), kLeftMargin, windowHeight - kLineStep * lineNumber,
-                 kTextColour, GLUT_BITMAP_8_BY_13);
-        line.str("");
-    };
-    line << "Sphere Radius: " << smoothSphere.getRadius();
-    drawLine();
-    line << "Sector Count: " << smoothSphere.getSectorCount();
-    drawLine();
-    line << "Stack Count: " << smoothSphere.getStackCount();
-    drawLine();
-    line << "Vertex Count: " << smoothSphere.getVertexCount();
-    drawLine();
-    line << "Index Count: " << smoothSphere.getIndexCount();
-    drawLine();
+        drawText(line.c_str(), kLeftMargin, windowHeight - kLineStep * lineNumber, kTextColour,
+                 GLUT_BITMAP_8_BY_13);
+    }
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

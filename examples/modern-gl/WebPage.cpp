@@ -1,21 +1,19 @@
 #include "WebPage.h"
 
-#include <sstream>
+#include "OverlayLines.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
 
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
-    std::ostringstream lines;
-    lines.setf(std::ios::fixed);
-    lines.precision(3);
-    lines << "Sphere Radius: " << radius << "\n"
-          << "Sector Count: " << settings.sectorCount << "\n"
-          << "Stack Count: " << settings.stackCount << "\n"
-          << "Vertex Count: " << figures.vertexCount << "\n"
-          << "Index Count: " << figures.indexCount << "\n";
-    return lines.str();
+    std::string text;
+    for (const std::string& line :
+         meshFigureLines(radius, settings.sectorCount, settings.stackCount, figures.vertexCount,
+                         figures.indexCount)) {
+        text += line + "\n";
+    }
+    return text;
 }
 
 #if defined(__EMSCRIPTEN__)
