@@ -68,11 +68,14 @@ InputFile::Opened InputFile::open(const char* path) {
             attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return directory ? Opened::notRegular : Opened::failed;
     }
-    // Pipes and character devices (NUL, CON, COM1) are not disk files.
-    BY_HANDLE_FILE_INFORMATION information{};
+    // Pipes and character devices (NUL, CON, COM1) are not disk files. The
+    // basic information has the attributes without the volume's serial
+    // number, which under Wine costs some 0.5 ms to look up.
+    FILE_BASIC_INFO information{};
     const bool regular =
-        GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+        GetFileType(file) == FILE_TYPE_DISK &&
+        GetFileInformationByHandleEx(file, FileBasicInfo, &information, sizeof information) &&
+        (information.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
     LARGE_INTEGER length{};
     if (!regular || !GetFileSizeEx(file, &length)) {
         CloseHandle(file);
