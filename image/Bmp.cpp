@@ -243,45 +243,51 @@ bool readCompactedRows(const InputFile& file, const PixelLayout& layout, Bytes& 
     return true;
 }
 
+// Under Wine a read into fresh pages faults twice on each of them (once to
+// look, once to write), and a page written to first faults once. The smallest
+// page of the processors Windows runs on is 4 KB.
+void writeEveryPage(std::uint8_t* bytes, std::size_t length) {
+    constexpr std::size_t kPageBytes = 4096;
+    for (std::size_t at = 0; at < length; at += kPageBytes) {
+        bytes[at] = 0;
+    }
+}
+
 // Where each piece of a scattered read costs a system call of its own (under
-// Wine some 0.1 ms a row), rows of whole bytes per pixel come in with one
-// read. Rows without pad bytes are exactly as long as `rgb`, so they
-// are read there and copied into their places in `pixels`, each then
-// exchanged back into its own place in `rgb` while it is in cache: one read
-// and one copy, as the least any reader does. Padded rows are compacted in
+// Wine some 0.1 ms a row), rows without pad bytes come in blocks of 2 MB, each
+// with one read straight into its place in `pixels`: a block of stored rows
+// is one range of the image's rows, in reverse order in a bottom-up file. So
+// the block is read there, its rows are turned round while it is in cache,
+// and it is exchanged into `rgb`: memory is walked once, as with scattered
+// reads, in 48 reads for 8192 x 4096 pixels. Padded rows are compacted in
 // `pixels` instead. The caller has checked that the file holds every row.
-bool readRowsAtOnce(const InputFile& file, const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
+constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
+
+bool readRowsInLargeBlocks(const InputFile& file, const PixelLayout& layout, Bytes& pixels,
+                           Bytes& rgb) {
     if (layout.rowStride != layout.rowLength) {
         return readCompactedRows(file, layout, pixels, rgb);
     }
-    rgb.resize(layout.imageSize);
-    if (!readExactly(file, rgb.data(), layout.imageSize, layout.offset)) {
-        return false;
-    }
     pixels.resize(layout.pixelsSize);
+    rgb.resize(layout.imageSize);
     const std::size_t length = layout.rowLength;
-    const auto moveToPlace = [&](std::size_t stored) {
-        const std::size_t place = layout.bottomUp ? layout.rows - 1 - stored : stored;
-        std::memcpy(pixels.data() + place * length, rgb.data() + stored * length, length);
-    };
-    const auto exchangeBack = [&](std::size_t row) {
-        copyAsRgb(pixels.data() + row * length, rgb.data() + row * length, length, layout.bitCount);
-    };
-    // Stored rows top and bottom trade places in a bottom-up file: both leave
-    // `rgb` before either of their places there is written.
-    std::size_t top = 0;
-    std::size_t bottom = layout.rows - 1;
-    for (; top < bottom; ++top, --bottom) {
-        moveToPlace(top);
-        moveToPlace(bottom);
-        exchangeBack(top);
-        exchangeBack(bottom);
+    const std::size_t blockRows =
+        std::min(layout.rows, std::max<std::size_t>(1, kLargeBlockBytes / length));
+    for (std::size_t first = 0; first < layout.rows; first += blockRows) {
+        const std::size_t count = std::min(blockRows, layout.rows - first);
+        const std::size_t lowestRow = layout.bottomUp ? layout.rows - first - count : first;
+        std::uint8_t* const block = pixels.data() + lowestRow * length;
+        const std::int64_t storedAt = layout.offset + static_cast<std::int64_t>(first * length);
+        writeEveryPage(block, count * length);
+        if (!readExactly(file, block, count * length, storedAt)) {
+            return false;
+        }
+        if (layout.bottomUp) {
+            Bmp::flipRows(block, layout.width, static_cast<std::int32_t>(count),
+                          layout.bitCount / 8);
+        }
+        copyAsRgb(block, rgb.data() + lowestRow * length, count * length, layout.bitCount);
     }
-    if (top == bottom) {
-        moveToPlace(top);
-        exchangeBack(top);
-    }
-    zeroFrom(pixels, layout.imageSize);
     return true;
 }
 
@@ -311,7 +317,7 @@ bool readPixels(const InputFile& file, const PixelLayout& layout, Bytes& pixels,
     }
     if (layout.bitCount % 8 == 0) {
         return InputFile::kScatteredReads ? readRows(file, layout, pixels, rgb)
-                                          : readRowsAtOnce(file, layout, pixels, rgb);
+                                          : readRowsInLargeBlocks(file, layout, pixels, rgb);
     }
     return readCompactedRows(file, layout, pixels, rgb);
 }

@@ -150,8 +150,9 @@ TEST(BmpLoad, ExchangeSwapsBytesZeroAndTwoOfEveryPixelAtEveryWidth) {
 }
 
 TEST(BmpLoad, ImagesOfManyReadBlocksKeepEveryRowInItsPlace) {
-    // Big images come in a block of rows at a time; these are large enough
-    // for several blocks, the last one partly full, with and without pad bytes.
+    // Big images come in a block of rows at a time (256 KB where one read
+    // scatters rows, 2 MB where it cannot); these make several blocks of one
+    // size or of both, the last one partly full, with and without pad bytes.
     struct Case {
         const char* name;
         std::int32_t width;
@@ -168,6 +169,9 @@ TEST(BmpLoad, ImagesOfManyReadBlocksKeepEveryRowInItsPlace) {
         {"many narrow padded 8-bit rows, bottom-up", 5, 1100, 8},
         {"rows wider than a read block, padded, bottom-up", 90001, 3, 24},
         {"rows wider than a read block, top-down", 90000, -2, 24},
+        {"many wide 24-bit rows, bottom-up", 4096, 400, 24},
+        {"many wide 24-bit rows, top-down", 4096, -400, 24},
+        {"rows wider than a large read block, bottom-up", 700000, 3, 24},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
