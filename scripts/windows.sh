@@ -245,18 +245,26 @@ native_timer=$build/native-timer
 configure_and_build --quiet-configure . "$native_timer" -DCMAKE_BUILD_TYPE=Release \
     -DUVSPHERE_TESTS=ON -- bmp_load_timer >/dev/null
 mkdir -p "$build/load-timer"
-# Three rounds of the native run, then the Wine run; each ratio is of one round.
-for _ in 1 2 3; do
-    (cd "$build" && "$native_timer/bench/bmp_load_timer" load-timer | sed 's/^/native /' &&
-        "$wine" bench/bmp_load_timer.exe load-timer | sed 's/^/wine   /')
-done | awk '{ sub(/\r$/, ""); print "windows.sh: " $0 }
+# Five rounds of the native run, then the Wine run, 9 loads each; each ratio
+# is of one round, and their median is the figure: a round that the shared
+# machine slows on one side only moves it little.
+for _ in 1 2 3 4 5; do
+    (cd "$build" && "$native_timer/bench/bmp_load_timer" load-timer 9 | sed 's/^/native /' &&
+        "$wine" bench/bmp_load_timer.exe load-timer 9 | sed 's/^/wine   /')
+done | awk 'function median(list,   v, k, j, t, c) {
+        c = split(list, v, " ")
+        for (k = 2; k <= c; k++)
+            for (j = k; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+        return c % 2 ? v[(c + 1) / 2] : (v[c / 2] + v[c / 2 + 1]) / 2 }
+    { sub(/\r$/, ""); print "windows.sh: " $0 }
     $2 !~ /^[0-9]+x[0-9]+$/ { next }
     $1 == "native" { floor[$2] = $3; load[$2] = $4; if (!($2 in loads)) images[++n] = $2; next }
     { loads[$2] = loads[$2] sprintf(" %.2f", $4 / load[$2])
       floors[$2] = floors[$2] sprintf(" %.2f", $3 / floor[$2]) }
     END { for (i = 1; i <= n; i++)
-              printf "windows.sh: %s, Wine / native by round: Bmp::load%s; floor%s\n",
-                     images[i], loads[images[i]], floors[images[i]]
+              printf "windows.sh: %s, Wine / native by round: Bmp::load%s (median %.2f); floor%s (median %.2f)\n",
+                     images[i], loads[images[i]], median(loads[images[i]]),
+                     floors[images[i]], median(floors[images[i]])
           print "windows.sh: target: Bmp::load under Wine at most 1.5 x native" }'
 
 echo
