@@ -1,10 +1,12 @@
 // spheremodern's frame at its start view (36 x 18, unturned, the earth on the
 // right sphere) beside a floor that draws the same triangles and edges from
-// one vertex buffer with the plainest shaders (FloorScene). Each iteration is
-// one whole frame, swap included, and is timed in CPU time of the whole
-// process, since Mesa's software renderer draws on several threads. The
-// repetitions of the two take turns in a shuffled order (run it under an X
-// server).
+// one vertex buffer with the plainest shaders (FloorScene), and the same frame
+// without the texture (the right sphere plain, as when there is no image), so
+// that one run says how much of the difference is the texture's. Each
+// iteration is one whole frame, swap included, and is timed in CPU time of
+// the whole process, since Mesa's software renderer draws on several threads.
+// The repetitions of the three take turns in a shuffled order (run it under an
+// X server).
 
 #include <algorithm>
 #include <cstdio>
@@ -97,12 +99,23 @@ void BM_ModernFrame(benchmark::State& state) {
     timeFrames(state, "spheremodern", [] { onDisplay(); });
 }
 
+void BM_ModernFrameWithoutTexture(benchmark::State& state) {
+    const unsigned int texture = earthTexture;
+    earthTexture = 0;
+    timeFrames(state, "no texture", [] { onDisplay(); });
+    earthTexture = texture;
+}
+
 void BM_FloorFrame(benchmark::State& state) {
     const Matrix4 projection = startProjection();
     timeFrames(state, "floor", [&] { floorScene()->drawFrame(projection); });
 }
 
 BENCHMARK(BM_ModernFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ModernFrameWithoutTexture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK(BM_FloorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 double median(std::vector<double> values) {
@@ -115,12 +128,17 @@ double median(std::vector<double> values) {
 }
 
 void printSummary() {
-    const std::vector<double> modern = repetitions("spheremodern");
     const std::vector<double> floor = repetitions("floor");
+    const struct {
+        const char* name;
+        std::vector<double> times;
+        const char* note;
+    } rows[] = {{"spheremodern", repetitions("spheremodern"), "; target at most 1.2"},
+                {"no texture", repetitions("no texture"), ""}};
     std::printf(
         "\n== summary: CPU ms per frame at 36x18, 1500x500, median of %zu repetitions "
         "(lowest-highest)\n",
-        modern.size());
+        floor.size());
     const auto row = [](const char* name, const std::vector<double>& times) {
         if (times.empty()) {
             return;
@@ -130,16 +148,20 @@ void printSummary() {
                     *std::max_element(times.begin(), times.end()) * 1e3);
     };
     row("floor", floor);
-    row("spheremodern", modern);
-    // The ratio within each pair of repetitions, then their median and spread.
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < std::min(modern.size(), floor.size()); ++i) {
-        ratios.push_back(floor[i] > 0.0 ? modern[i] / floor[i] : 0.0);
+    for (const auto& each : rows) {
+        row(each.name, each.times);
     }
-    if (!ratios.empty()) {
-        std::printf("spheremodern / floor: %.2f (%.2f-%.2f); target at most 1.2\n", median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
+    // The ratio within each pair of repetitions, then their median and spread.
+    for (const auto& each : rows) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(each.times.size(), floor.size()); ++i) {
+            ratios.push_back(floor[i] > 0.0 ? each.times[i] / floor[i] : 0.0);
+        }
+        if (!ratios.empty()) {
+            std::printf("%s / floor: %.2f (%.2f-%.2f)%s\n", each.name, median(ratios),
+                        *std::min_element(ratios.begin(), ratios.end()),
+                        *std::max_element(ratios.begin(), ratios.end()), each.note);
+        }
     }
 }
 
@@ -209,8 +231,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The first frames of each compile the driver's shaders for their state.
+    const unsigned int texture = earthTexture;
     for (int frame = 0; frame < 3; ++frame) {
         onDisplay();
+        earthTexture = 0;
+        onDisplay();
+        earthTexture = texture;
         floorScene()->drawFrame(startProjection());
     }
     glFinish();

@@ -1,7 +1,8 @@
 // What spheremodern holds once its largest meshes are uploaded: the resident
 // memory (RSS) of a process that has built the 2048 x 1024 meshes, uploaded
-// them, made the earth texture and drawn one frame, beside the bytes of the
-// vertex and index buffers it uploaded, and beside a floor that holds the same
+// them, made the earth texture and drawn one frame (also in lines mode, which
+// adds the outlines), beside the bytes of the vertex and index buffers it
+// uploaded, and beside a floor that holds the same
 // meshes in one pair of buffers (FloorScene) with the same window and texture. Each
 // measurement runs in a fresh process of its own (this program started again
 // with --child), since freed memory stays counted in a process that has had
@@ -91,10 +92,13 @@ void printResult(std::int64_t uploadedBytes) {
                 static_cast<long long>(resident.now), static_cast<long long>(resident.highest));
 }
 
-int measureModern(int argc, char** argv, bool smooth) {
+// In spheremodern's order: the meshes built, uploaded and let go, then the
+// texture. In lines mode the frame makes the outlines too.
+int measureModern(int argc, char** argv, bool smooth, bool linesMode) {
     meshSettings.sectorCount = kSectors;
     meshSettings.stackCount = kStacks;
     meshSettings.smoothShading = smooth;
+    renderMode = linesMode ? 1 : 0;
     openWindow(argc, argv);
     ScratchFolder scratch;
     if (!setUpModernScene(std::cerr)) {
@@ -109,7 +113,7 @@ int measureModern(int argc, char** argv, bool smooth) {
     std::int64_t uploaded = 0;
     for (const SphereBuffers* buffers : {&facetedBuffers, &mainBuffers}) {
         for (const GLuint buffer : {buffers->packedVertexBuffer, buffers->triangleIndexBuffer,
-                                    buffers->edgeIndexBuffer}) {
+                                    buffers->edgeIndexBuffer, buffers->outlineIndexBuffer}) {
             uploaded += bufferBytes(GL_ARRAY_BUFFER, buffer);
         }
     }
@@ -182,9 +186,9 @@ Measurement runChild(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const std::string what = argv[2];
-        const bool smooth = argc == 4 && std::strcmp(argv[3], "smooth") == 0;
+        const bool smooth = argc == 4 && std::strcmp(argv[3], "faceted") != 0;
         if (what == "modern" && argc == 4) {
-            return measureModern(argc, argv, smooth);
+            return measureModern(argc, argv, smooth, std::strcmp(argv[3], "lines") == 0);
         }
         if (what == "floor" && argc == 4) {
             return measureFloor(argc, argv, smooth);
@@ -198,24 +202,30 @@ int main(int argc, char** argv) {
     std::printf("%-8s %10s %14s %9s %10s %9s %14s\n", "mesh", "uploaded", "spheremodern",
                 "x upload", "floor", "x upload", "modern peak");
     int status = 0;
-    for (const char* mesh : {"smooth", "faceted"}) {
+    // "lines": the smooth meshes in lines mode, which holds their outlines
+    // too; the floor draws no outlines, so it has no row of its own there.
+    for (const char* mesh : {"smooth", "faceted", "lines"}) {
         const Measurement modern = runChild({"modern", mesh});
         if (!modern.ok) {
             std::fprintf(stderr, "the %s measurement failed\n", mesh);
             status = 1;
             continue;
         }
-        const Measurement floor = runChild({"floor", mesh});
         const double uploaded = static_cast<double>(modern.uploaded);
-        std::printf("%-8s %10.0f %14.0f %9.2f %10.0f %9.2f %14.0f\n", mesh, uploaded / kMiB,
+        std::printf("%-8s %10.0f %14.0f %9.2f", mesh, uploaded / kMiB,
                     static_cast<double>(modern.resident) / kMiB,
-                    static_cast<double>(modern.resident) / uploaded,
-                    floor.ok ? static_cast<double>(floor.resident) / kMiB : 0.0,
-                    floor.ok
-                        ? static_cast<double>(floor.resident) / static_cast<double>(floor.uploaded)
-                        : 0.0,
-                    static_cast<double>(modern.highest) / kMiB);
-        status = floor.ok ? status : 1;
+                    static_cast<double>(modern.resident) / uploaded);
+        if (std::strcmp(mesh, "lines") == 0) {
+            std::printf(" %10s %9s", "-", "-");
+        } else {
+            const Measurement floor = runChild({"floor", mesh});
+            status = floor.ok ? status : 1;
+            std::printf(
+                " %10.0f %9.2f", static_cast<double>(floor.resident) / kMiB,
+                floor.ok ? static_cast<double>(floor.resident) / static_cast<double>(floor.uploaded)
+                         : 0.0);
+        }
+        std::printf(" %14.0f\n", static_cast<double>(modern.highest) / kMiB);
     }
     std::printf("target: spheremodern at most 1.3x the bytes it uploaded\n");
     return status;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "PeerTimes.h"
@@ -85,8 +87,30 @@ std::map<std::string, std::uint32_t>& vertexCounts() {
     return counts;
 }
 
-void reportCounters(benchmark::State& state, const std::string& label, std::uint32_t vertices,
-                    double meanSeconds) {
+// Page faults this process has taken so far that the kernel served without
+// reading a file: each is a fresh page of memory handed to a list.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Fresh pages per iteration, by label: whether a floor and its construction
+// met the same memory (recycled by the allocator or new from the kernel).
+std::map<std::string, double>& faultsPerIteration() {
+    static std::map<std::string, double> faults;
+    return faults;
+}
+
+// key: the name the time was recorded under ("floor smooth 512x256" or
+// "smooth 512x256"); label: the mesh.
+void reportCounters(benchmark::State& state, const std::string& key, const std::string& label,
+                    std::uint32_t vertices, double meanSeconds, long faults) {
+    const double perIteration = state.iterations() > 0 ? static_cast<double>(faults) /
+                                                             static_cast<double>(state.iterations())
+                                                       : 0.0;
+    faultsPerIteration()[key] = perIteration;
+    state.counters["faults"] = perIteration;
     vertexCounts()[label] = vertices;
     state.counters["vertices"] = vertices;
     state.counters["ns/vertex"] = vertices > 0 ? meanSeconds * 1e9 / vertices : 0.0;
@@ -101,8 +125,10 @@ void BM_MeshFloor(benchmark::State& state) {
     const std::string label = meshLabel(smooth, sectors, stacks);
     // The sizes come from a real mesh, so the floor always matches the generator.
     const MeshSizes sizes = sizesOf(Sphere(kRadius, sectors, stacks, smooth, kUpAxisY));
+    const long faultsBefore = minorFaults();
     const double mean = timeIterations(state, "floor " + label, [&] { writeMeshVolume(sizes); });
-    reportCounters(state, label, sizes.vertices, mean);
+    reportCounters(state, "floor " + label, label, sizes.vertices, mean,
+                   minorFaults() - faultsBefore);
 }
 
 void BM_ConstructSphere(benchmark::State& state) {
@@ -111,12 +137,13 @@ void BM_ConstructSphere(benchmark::State& state) {
     const bool smooth = state.range(2) != 0;
     const std::string label = meshLabel(smooth, sectors, stacks);
     std::uint32_t vertices = 0;
+    const long faultsBefore = minorFaults();
     const double mean = timeIterations(state, label, [&] {
         Sphere sphere(kRadius, sectors, stacks, smooth, kUpAxisY);
         vertices = sphere.getVertexCount();
         benchmark::DoNotOptimize(sphere.getPackedVertices().data());
     });
-    reportCounters(state, label, vertices, mean);
+    reportCounters(state, label, label, vertices, mean, minorFaults() - faultsBefore);
 }
 
 // Each mesh's floor runs just before its construction, so that the two see
@@ -139,7 +166,8 @@ void registerBenchmarks() {
 
 void printSummary() {
     std::printf("\n== summary: Sphere construction (ns per vertex)\n");
-    std::printf("%-18s %10s %12s %10s\n", "mesh", "floor", "construct", "x_floor");
+    std::printf("%-18s %10s %12s %10s %14s\n", "mesh", "floor", "construct", "x_floor",
+                "fresh pages");
     for (bool smooth : {true, false}) {
         for (int sectors : {36, 512, 2048}) {
             const int stacks = sectors / 2;
@@ -148,10 +176,13 @@ void printSummary() {
             const double perVertex = vertices > 0 ? 1e9 / vertices : 0.0;
             const double floor = peerTime("floor " + label);
             const double construct = peerTime(label);
-            std::printf("%-18s %10.2f %12.2f %10.2f\n", label.c_str(), floor * perVertex,
-                        construct * perVertex, floor > 0.0 ? construct / floor : 0.0);
+            std::printf("%-18s %10.2f %12.2f %10.2f %7.0f/%-6.0f\n", label.c_str(),
+                        floor * perVertex, construct * perVertex,
+                        floor > 0.0 ? construct / floor : 0.0,
+                        faultsPerIteration()["floor " + label], faultsPerIteration()[label]);
         }
     }
+    std::printf("fresh pages: page faults per iteration, floor/construct\n");
     std::printf("target: smooth and faceted 512x256 and 2048x1024 at most 1.2 x_floor\n");
 }
 

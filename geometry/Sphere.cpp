@@ -1,7 +1,6 @@
 #include "Sphere.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -218,133 +217,103 @@ Point turned(const Point& p) {
     }
 }
 
-// Vertices, or sectors, handed to the lists a block at a time. The blocks
-// live on the stack, 26 KB in all, so that they add nothing to the heap.
-constexpr std::size_t kBlockVertices = 256;
+// The next count values of a list reserved at its final size, a ring or a
+// stack at a time: resize zeroes them just before the mesh's values replace
+// them, while they are still in the cache, so the zero-fill costs no second
+// trip through memory and the list never reallocates.
+template <typename T>
+T* grow(std::vector<T>& list, std::size_t count) {
+    const std::size_t start = list.size();
+    list.resize(start + count);
+    return list.data() + start;
+}
 
-// Appends to a list through a small block that stays in the cache: values
-// are written into the block, and the block is copied onto the end of the
-// list whenever it is full. The list is reserved at its final size first, so
-// its memory is written once: no zero-fill before, no second pass after.
-template <typename T, std::size_t BlockSize>
-class BlockAppender {
-public:
-    BlockAppender(std::vector<T>& list, std::size_t finalSize) : list(list) {
-        list.reserve(finalSize);
-    }
-
-    // Room for the next count values, count at most BlockSize.
-    T* next(std::size_t count) {
-        if (used + count > BlockSize) {
-            flush();
-        }
-        T* at = block.data() + used;
-        used += count;
-        return at;
-    }
-
-    // Within the reserved capacity, so it copies and never allocates.
-    void flush() {
-        list.insert(list.end(), block.data(), block.data() + used);
-        used = 0;
-    }
-
-private:
-    std::vector<T>& list;
-    std::array<T, BlockSize> block;  // left unset: every value is written before it is copied
-    std::size_t used = 0;
-};
-
-// Where the next vertices of a block go, in each of the four lists.
-struct VertexSlots {
+// Where the next vertex goes in each of the four per-vertex lists; put
+// writes it and moves past it, as the index lists are written.
+struct VertexCursor {
     float* position;
     float* normal;
     float* texCoord;
     float* packed;
 
-    // Vertex number v of the slots: the same values in the attribute lists
-    // and in its packed entry.
-    void put(std::size_t v, const Point& p, const Normal& n, float s, float t) const {
-        float* pos = position + 3 * v;
-        float* nrm = normal + 3 * v;
-        float* st = texCoord + 2 * v;
-        float* entry = packed + kPackedFloats * v;
-        pos[0] = entry[kPackedPositionFloat] = p.x;
-        pos[1] = entry[kPackedPositionFloat + 1] = p.y;
-        pos[2] = entry[kPackedPositionFloat + 2] = p.z;
-        nrm[0] = entry[kPackedNormalFloat] = n.x;
-        nrm[1] = entry[kPackedNormalFloat + 1] = n.y;
-        nrm[2] = entry[kPackedNormalFloat + 2] = n.z;
-        st[0] = entry[kPackedTexCoordFloat] = s;
-        st[1] = entry[kPackedTexCoordFloat + 1] = t;
+    // The same values in the attribute lists and in the packed entry.
+    void put(const Point& p, const Normal& n, float s, float t) {
+        position[0] = packed[kPackedPositionFloat] = p.x;
+        position[1] = packed[kPackedPositionFloat + 1] = p.y;
+        position[2] = packed[kPackedPositionFloat + 2] = p.z;
+        normal[0] = packed[kPackedNormalFloat] = n.x;
+        normal[1] = packed[kPackedNormalFloat + 1] = n.y;
+        normal[2] = packed[kPackedNormalFloat + 2] = n.z;
+        texCoord[0] = packed[kPackedTexCoordFloat] = s;
+        texCoord[1] = packed[kPackedTexCoordFloat + 1] = t;
+        position += 3;
+        normal += 3;
+        texCoord += 2;
+        packed += kPackedFloats;
     }
 };
 
-// The four per-vertex lists, kBlockVertices vertices at a time at most.
-class VertexWriter {
-public:
-    VertexWriter(std::vector<float>& vertexCoords, std::vector<float>& normalCoords,
-                 std::vector<float>& texCoords, std::vector<float>& packedVertices,
-                 std::size_t vertices)
-        : positions(vertexCoords, 3 * vertices),
-          normals(normalCoords, 3 * vertices),
-          texCoords(texCoords, 2 * vertices),
-          packed(packedVertices, kPackedFloats * vertices) {}
-
-    VertexSlots next(std::size_t count) {
-        return {positions.next(3 * count), normals.next(3 * count), texCoords.next(2 * count),
-                packed.next(kPackedFloats * count)};
+// The four per-vertex lists, reserved at the mesh's size and grown a ring or
+// a stack at a time.
+struct VertexLists {
+    VertexLists(std::vector<float>& vertexCoords, std::vector<float>& normalCoords,
+                std::vector<float>& texCoords, std::vector<float>& packedVertices,
+                std::size_t vertices)
+        : positions(vertexCoords),
+          normals(normalCoords),
+          texCoords(texCoords),
+          packed(packedVertices) {
+        positions.reserve(3 * vertices);
+        normals.reserve(3 * vertices);
+        texCoords.reserve(2 * vertices);
+        packed.reserve(kPackedFloats * vertices);
     }
 
-    void flush() {
-        positions.flush();
-        normals.flush();
-        texCoords.flush();
-        packed.flush();
+    // Room for the next count vertices.
+    VertexCursor next(std::size_t count) {
+        return {grow(positions, 3 * count), grow(normals, 3 * count), grow(texCoords, 2 * count),
+                grow(packed, kPackedFloats * count)};
     }
 
-private:
-    BlockAppender<float, 3 * kBlockVertices> positions;
-    BlockAppender<float, 3 * kBlockVertices> normals;
-    BlockAppender<float, 2 * kBlockVertices> texCoords;
-    BlockAppender<float, kPackedFloats * kBlockVertices> packed;
+    std::vector<float>& positions;
+    std::vector<float>& normals;
+    std::vector<float>& texCoords;
+    std::vector<float>& packed;
 };
 
-// The two index lists, kBlockVertices sectors at a time at most: 6 triangle
-// and 4 edge indices each at most.
-struct IndexWriter {
-    IndexWriter(std::vector<std::uint32_t>& triangleIndices,
-                std::vector<std::uint32_t>& edgeIndices, const MeshSizes& sizes)
-        : triangles(triangleIndices, sizes.triangleIndices),
-          edges(edgeIndices, sizes.edgeIndices) {}
-
-    void flush() {
-        triangles.flush();
-        edges.flush();
+// The two index lists, likewise.
+struct IndexLists {
+    IndexLists(std::vector<std::uint32_t>& triangleIndices, std::vector<std::uint32_t>& edgeIndices,
+               const MeshSizes& sizes)
+        : triangles(triangleIndices), edges(edgeIndices) {
+        triangles.reserve(sizes.triangleIndices);
+        edges.reserve(sizes.edgeIndices);
     }
 
-    BlockAppender<std::uint32_t, 6 * kBlockVertices> triangles;
-    BlockAppender<std::uint32_t, 4 * kBlockVertices> edges;
+    std::vector<std::uint32_t>& triangles;
+    std::vector<std::uint32_t>& edges;
 };
 
 // Smooth vertices, ring by ring from the +Z pole, turned as they are written.
 template <int Axis>
-void writeSmoothVertices(const GridTables& grid, float inverseRadius, int stackCount,
-                         std::size_t ringSize, VertexWriter& out) {
+void writeSmoothVertices(const GridTables& grid, float inverseRadius, int sectorCount,
+                         int stackCount, VertexLists& lists) {
+    const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
     for (int i = 0; i <= stackCount; ++i) {
+        VertexCursor out = lists.next(ringSize);
         const float ringRadius = grid.ringRadius[i];
         const float z = grid.ringZ[i];
         const float t = grid.ringT[i];
-        for (std::size_t first = 0; first < ringSize; first += kBlockVertices) {
-            const std::size_t count = std::min(kBlockVertices, ringSize - first);
-            const VertexSlots slots = out.next(count);
-            for (std::size_t v = 0; v < count; ++v) {
-                const std::size_t j = first + v;
-                const Point p{grid.sectorCos[j] * ringRadius, grid.sectorSin[j] * ringRadius, z};
-                // The radial normal is the position times the reciprocal of the radius.
-                const Normal n{p.x * inverseRadius, p.y * inverseRadius, p.z * inverseRadius};
-                slots.put(v, turned<Axis>(p), turned<Axis>(n), grid.sectorS[j], t);
-            }
+        for (int j = 0; j <= sectorCount; ++j) {
+            const Point p =
+                turned<Axis>({grid.sectorCos[j] * ringRadius, grid.sectorSin[j] * ringRadius, z});
+            // The radial normal is the position times the reciprocal of the radius,
+            // scaled after the turn with the same bits as before it: the turn only
+            // moves and negates coordinates (its zero terms only decide the sign of
+            // a zero), and a positive scale that never rounds a coordinate to zero
+            // keeps every sign and every zero.
+            const Normal n{p.x * inverseRadius, p.y * inverseRadius, p.z * inverseRadius};
+            out.put(p, n, grid.sectorS[j], t);
         }
     }
 }
@@ -352,7 +321,7 @@ void writeSmoothVertices(const GridTables& grid, float inverseRadius, int stackC
 // Smooth triangles and segments, stack by stack. The pole stacks keep only
 // the triangle that does not touch the pole ring; the segments are one
 // meridian piece per sector and, below ring 0, one ring piece.
-void writeSmoothIndices(int sectorCount, int stackCount, IndexWriter& out) {
+void writeSmoothIndices(int sectorCount, int stackCount, IndexLists& lists) {
     const auto sectors = static_cast<std::uint32_t>(sectorCount);
     const std::uint32_t ringSize = sectors + 1;
     for (int i = 0; i < stackCount; ++i) {
@@ -360,23 +329,20 @@ void writeSmoothIndices(int sectorCount, int stackCount, IndexWriter& out) {
         const bool lower = i != stackCount - 1;
         const std::size_t trianglesPerSector = std::size_t{upper} + std::size_t{lower};
         const std::size_t segmentsPerSector = 1 + std::size_t{upper};
-        for (std::uint32_t first = 0; first < sectors; first += kBlockVertices) {
-            const std::uint32_t count = std::min<std::uint32_t>(kBlockVertices, sectors - first);
-            std::uint32_t* triangle = out.triangles.next(3 * trianglesPerSector * count);
-            std::uint32_t* edge = out.edges.next(2 * segmentsPerSector * count);
-            std::uint32_t k1 = static_cast<std::uint32_t>(i) * ringSize + first;  // ring i
-            std::uint32_t k2 = k1 + ringSize;                                     // ring i + 1
-            for (std::uint32_t j = 0; j < count; ++j, ++k1, ++k2) {
-                if (upper) {
-                    putTriangle(triangle, k1, k2, k1 + 1);
-                }
-                if (lower) {
-                    putTriangle(triangle, k1 + 1, k2, k2 + 1);
-                }
-                putSegment(edge, k1, k2);
-                if (upper) {
-                    putSegment(edge, k1, k1 + 1);
-                }
+        std::uint32_t* triangle = grow(lists.triangles, 3 * trianglesPerSector * sectors);
+        std::uint32_t* edge = grow(lists.edges, 2 * segmentsPerSector * sectors);
+        std::uint32_t k1 = static_cast<std::uint32_t>(i) * ringSize;  // ring i
+        std::uint32_t k2 = k1 + ringSize;                             // ring i + 1
+        for (std::uint32_t j = 0; j < sectors; ++j, ++k1, ++k2) {
+            if (upper) {
+                putTriangle(triangle, k1, k2, k1 + 1);
+            }
+            if (lower) {
+                putTriangle(triangle, k1 + 1, k2, k2 + 1);
+            }
+            putSegment(edge, k1, k2);
+            if (upper) {
+                putSegment(edge, k1, k1 + 1);
             }
         }
     }
@@ -404,42 +370,44 @@ std::size_t verticesPerFace(FaceShape shape) {
 // ring of the stack, P2, P4 below them.
 template <int Axis>
 void writeFacetedVertices(const GridTables& grid, int sectorCount, int stackCount,
-                          VertexWriter& out) {
-    const auto sectors = static_cast<std::size_t>(sectorCount);
+                          VertexLists& lists) {
     for (int i = 0; i < stackCount; ++i) {
         const FaceShape shape = faceShape(i, stackCount);
-        const std::size_t perFace = verticesPerFace(shape);
-        const std::size_t facesPerRun = kBlockVertices / 4;
+        VertexCursor out =
+            lists.next(verticesPerFace(shape) * static_cast<std::size_t>(sectorCount));
         const float upperT = grid.ringT[i];
         const float lowerT = grid.ringT[i + 1];
-        for (std::size_t first = 0; first < sectors; first += facesPerRun) {
-            const std::size_t count = std::min(facesPerRun, sectors - first);
-            const VertexSlots slots = out.next(perFace * count);
-            for (std::size_t f = 0; f < count; ++f) {
-                const auto j = static_cast<int>(first + f);
-                const Point p1 = grid.position(i, j);
-                const Point p2 = grid.position(i + 1, j);
-                const Point p3 = grid.position(i, j + 1);
-                const Point p4 = grid.position(i + 1, j + 1);
-                const float s = grid.sectorS[j];
-                const float nextS = grid.sectorS[j + 1];
-                const std::size_t v = perFace * f;
-                if (shape == FaceShape::firstStack) {
-                    const Normal n = turned<Axis>(unitNormal(p1, p2, p4));
-                    slots.put(v, turned<Axis>(p1), n, s, upperT);
-                    slots.put(v + 1, turned<Axis>(p2), n, s, lowerT);
-                    slots.put(v + 2, turned<Axis>(p4), n, nextS, lowerT);
-                } else {
-                    // A quad is planar: its first triangle's normal serves all four corners.
-                    const Normal n = turned<Axis>(unitNormal(p1, p2, p3));
-                    slots.put(v, turned<Axis>(p1), n, s, upperT);
-                    slots.put(v + 1, turned<Axis>(p2), n, s, lowerT);
-                    slots.put(v + 2, turned<Axis>(p3), n, nextS, upperT);
-                    if (shape == FaceShape::quad) {
-                        slots.put(v + 3, turned<Axis>(p4), n, nextS, lowerT);
-                    }
+        // Each face's left corners are the right corners of the face before it.
+        Point p1 = grid.position(i, 0);
+        Point p2 = grid.position(i + 1, 0);
+        Point turned1 = turned<Axis>(p1);
+        Point turned2 = turned<Axis>(p2);
+        for (int j = 0; j < sectorCount; ++j) {
+            const Point p3 = grid.position(i, j + 1);
+            const Point p4 = grid.position(i + 1, j + 1);
+            const Point turned3 = turned<Axis>(p3);
+            const Point turned4 = turned<Axis>(p4);
+            const float s = grid.sectorS[j];
+            const float nextS = grid.sectorS[j + 1];
+            if (shape == FaceShape::firstStack) {
+                const Normal n = turned<Axis>(unitNormal(p1, p2, p4));
+                out.put(turned1, n, s, upperT);
+                out.put(turned2, n, s, lowerT);
+                out.put(turned4, n, nextS, lowerT);
+            } else {
+                // A quad is planar: its first triangle's normal serves all four corners.
+                const Normal n = turned<Axis>(unitNormal(p1, p2, p3));
+                out.put(turned1, n, s, upperT);
+                out.put(turned2, n, s, lowerT);
+                out.put(turned3, n, nextS, upperT);
+                if (shape == FaceShape::quad) {
+                    out.put(turned4, n, nextS, lowerT);
                 }
             }
+            p1 = p3;
+            p2 = p4;
+            turned1 = turned3;
+            turned2 = turned4;
         }
     }
 }
@@ -447,32 +415,28 @@ void writeFacetedVertices(const GridTables& grid, int sectorCount, int stackCoun
 // Faceted triangles and segments: vertex k is the first corner of the face.
 // The segment (k, k + 1) is the meridian piece P1-P2, (k, k + 2) the ring
 // piece P1-P3, which the first stack, whose upper ring is the pole, lacks.
-void writeFacetedIndices(int sectorCount, int stackCount, IndexWriter& out) {
-    const auto sectors = static_cast<std::uint32_t>(sectorCount);
-    const std::uint32_t facesPerRun = kBlockVertices / 4;
+void writeFacetedIndices(int sectorCount, int stackCount, IndexLists& lists) {
+    const auto sectors = static_cast<std::size_t>(sectorCount);
     std::uint32_t k = 0;
     for (int i = 0; i < stackCount; ++i) {
         const FaceShape shape = faceShape(i, stackCount);
         const std::size_t trianglesPerFace = shape == FaceShape::quad ? 2 : 1;
         const std::size_t segmentsPerFace = shape == FaceShape::firstStack ? 1 : 2;
-        for (std::uint32_t first = 0; first < sectors; first += facesPerRun) {
-            const std::uint32_t count = std::min(facesPerRun, sectors - first);
-            std::uint32_t* triangle = out.triangles.next(3 * trianglesPerFace * count);
-            std::uint32_t* edge = out.edges.next(2 * segmentsPerFace * count);
-            for (std::uint32_t f = 0; f < count; ++f) {
-                putTriangle(triangle, k, k + 1, k + 2);
-                putSegment(edge, k, k + 1);
-                if (shape == FaceShape::firstStack) {
-                    k += 3;
-                    continue;
-                }
-                putSegment(edge, k, k + 2);
-                if (shape == FaceShape::quad) {
-                    putTriangle(triangle, k + 2, k + 1, k + 3);
-                    k += 4;
-                } else {
-                    k += 3;
-                }
+        std::uint32_t* triangle = grow(lists.triangles, 3 * trianglesPerFace * sectors);
+        std::uint32_t* edge = grow(lists.edges, 2 * segmentsPerFace * sectors);
+        for (int j = 0; j < sectorCount; ++j) {
+            putTriangle(triangle, k, k + 1, k + 2);
+            putSegment(edge, k, k + 1);
+            if (shape == FaceShape::firstStack) {
+                k += 3;
+                continue;
+            }
+            putSegment(edge, k, k + 2);
+            if (shape == FaceShape::quad) {
+                putTriangle(triangle, k + 2, k + 1, k + 3);
+                k += 4;
+            } else {
+                k += 3;
             }
         }
     }
@@ -506,23 +470,20 @@ void Sphere::generateSmooth() {
     }
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
     const float inverseRadius = 1.0f / radius;
-    const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
-    VertexWriter vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
+    VertexLists vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
     switch (upAxis) {
         case 1:
-            writeSmoothVertices<1>(grid, inverseRadius, stackCount, ringSize, vertices);
+            writeSmoothVertices<1>(grid, inverseRadius, sectorCount, stackCount, vertices);
             break;
         case 3:
-            writeSmoothVertices<3>(grid, inverseRadius, stackCount, ringSize, vertices);
+            writeSmoothVertices<3>(grid, inverseRadius, sectorCount, stackCount, vertices);
             break;
         default:
-            writeSmoothVertices<2>(grid, inverseRadius, stackCount, ringSize, vertices);
+            writeSmoothVertices<2>(grid, inverseRadius, sectorCount, stackCount, vertices);
             break;
     }
-    vertices.flush();
-    IndexWriter indices(triangleIndices, edgeIndices, *sizes);
+    IndexLists indices(triangleIndices, edgeIndices, *sizes);
     writeSmoothIndices(sectorCount, stackCount, indices);
-    indices.flush();
 }
 
 void Sphere::generateFaceted() {
@@ -533,7 +494,7 @@ void Sphere::generateFaceted() {
         return;
     }
     const GridTables grid = gridTables(radius, sectorCount, stackCount);
-    VertexWriter vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
+    VertexLists vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
     switch (upAxis) {
         case 1:
             writeFacetedVertices<1>(grid, sectorCount, stackCount, vertices);
@@ -545,10 +506,8 @@ void Sphere::generateFaceted() {
             writeFacetedVertices<2>(grid, sectorCount, stackCount, vertices);
             break;
     }
-    vertices.flush();
-    IndexWriter indices(triangleIndices, edgeIndices, *sizes);
+    IndexLists indices(triangleIndices, edgeIndices, *sizes);
     writeFacetedIndices(sectorCount, stackCount, indices);
-    indices.flush();
 }
 
 std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, float y2, float z2,

@@ -83,6 +83,11 @@ function timeOurs(benchSphere, options) {
     }
 }
 
+// The lowest and highest of the rounds' ratios, as "(1.21-1.35)".
+function spread(values) {
+    return `(${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)})`;
+}
+
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     const middle = Math.floor(sorted.length / 2);
@@ -136,8 +141,8 @@ for (let round = 1; round <= rounds; ++round) {
 }
 
 console.log(`\n== summary: Sphere construction beside three.js r${REVISION} SphereGeometry`);
-console.log(`ns per vertex of our mesh, medians of ${rounds} alternating rounds; ratios are medians of same-round ratios`);
-console.log(`${'mesh'.padEnd(18)} ${'floor'.padStart(9)} ${'construct'.padStart(10)} ${'three.js'.padStart(10)} ${'x_floor'.padStart(8)} ${'three/ours'.padStart(11)}`);
+console.log(`ns per vertex of our mesh, medians of ${rounds} alternating rounds; ratios are medians of same-round ratios, with their lowest and highest`);
+console.log(`${'mesh'.padEnd(18)} ${'floor'.padStart(9)} ${'construct'.padStart(10)} ${'three.js'.padStart(10)} ${'x_floor'.padStart(8)} ${'(spread)'.padStart(11)} ${'three/ours'.padStart(11)} ${'(spread)'.padStart(13)}`);
 const missed = [];
 for (const mesh of meshes) {
     const r = results[mesh.label];
@@ -150,7 +155,7 @@ for (const mesh of meshes) {
     const perVertex = 1e9 / vertices[mesh.label];
     const oursToFloor = median(r.oursToFloor);
     const threeToOurs = median(r.threeToOurs);
-    console.log(`${mesh.label.padEnd(18)} ${(median(r.floor) * perVertex).toFixed(2).padStart(9)} ${(median(r.ours) * perVertex).toFixed(2).padStart(10)} ${(median(r.three) * perVertex).toFixed(2).padStart(10)} ${oursToFloor.toFixed(2).padStart(8)} ${threeToOurs.toFixed(2).padStart(11)}`);
+    console.log(`${mesh.label.padEnd(18)} ${(median(r.floor) * perVertex).toFixed(2).padStart(9)} ${(median(r.ours) * perVertex).toFixed(2).padStart(10)} ${(median(r.three) * perVertex).toFixed(2).padStart(10)} ${oursToFloor.toFixed(2).padStart(8)} ${spread(r.oursToFloor).padStart(11)} ${threeToOurs.toFixed(2).padStart(11)} ${spread(r.threeToOurs).padStart(13)}`);
     if (mesh.sectors >= 512 && oursToFloor > 1.2) {
         missed.push(`${mesh.label} x_floor ${oursToFloor.toFixed(2)}`);
     }

@@ -69,6 +69,8 @@ std::optional<Sphere> mainSphere;
 MeshSettings builtSettings;
 bool builtReversed = false;
 
+constexpr int kLinesMode = 1;  // the d key's second mode
+
 // The programs, and the projection that onReshape keeps in step with the window.
 LitProgram litProgram;
 LitProgram texturedProgram;
@@ -246,6 +248,15 @@ void onDisplay() {
     ++framesDrawn;
     if (meshesOutOfDate()) {
         rebuildMeshes();
+    }
+    // The outlines are held only while lines mode draws them.
+    for (SphereBuffers* buffers : {&facetedBuffers, &mainBuffers}) {
+        const bool held = buffers->outlineIndexCount > 0;
+        if (renderMode == kLinesMode && !held) {
+            makeOutlines(*buffers);
+        } else if (renderMode != kLinesMode && held) {
+            dropOutlines(*buffers);
+        }
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const Matrix4 view = translationMatrix(0.0f, 0.0f, -viewDistance);

@@ -8,6 +8,12 @@
 #include "PackedVertex.h"
 #include "Shaders.h"
 
+#if defined(__EMSCRIPTEN__)
+// WebGL 2 reads a buffer back (getBufferSubData) and Emscripten has the
+// call, but the GLES 3.0 header does not declare it.
+extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
+#endif
+
 namespace {
 
 // GL takes a byte offset into the bound buffer where the fixed pipeline took
@@ -27,27 +33,12 @@ void fillBuffer(GLenum target, GLuint buffer, const List& list) {
 // millions of triangles needs no second list of twice their size in memory.
 constexpr std::size_t kTrianglesPerSlice = 65536;
 
-void fillOutlineBuffer(GLuint buffer, const std::vector<std::uint32_t>& triangles) {
-    const std::size_t triangleCount = triangles.size() / 3;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+void setOutlineBufferSize(SphereBuffers& buffers, std::size_t triangleCount) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.outlineIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(triangleCount * 6 * sizeof(std::uint32_t)), nullptr,
                  GL_STATIC_DRAW);
-    std::vector<std::uint32_t> slice;
-    slice.reserve(std::min(triangleCount, kTrianglesPerSlice) * 6);
-    for (std::size_t first = 0; first < triangleCount; first += kTrianglesPerSlice) {
-        const std::size_t last = std::min(triangleCount, first + kTrianglesPerSlice);
-        slice.clear();
-        for (std::size_t t = first; t < last; ++t) {
-            const std::uint32_t a = triangles[3 * t];
-            const std::uint32_t b = triangles[3 * t + 1];
-            const std::uint32_t c = triangles[3 * t + 2];
-            slice.insert(slice.end(), {a, b, b, c, c, a});
-        }
-        glBufferSubData(
-            GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
-            static_cast<GLsizeiptr>(slice.size() * sizeof(std::uint32_t)), slice.data());
-    }
+    buffers.outlineIndexCount = static_cast<GLsizei>(triangleCount * 6);
 }
 
 void drawElements(const SphereBuffers& buffers, GLenum mode, GLuint indexBuffer, GLsizei count) {
@@ -90,13 +81,51 @@ void uploadSphere(const Sphere& sphere, SphereBuffers& buffers) {
     glBindVertexArray(buffers.vertexArray);
     fillBuffer(GL_ARRAY_BUFFER, buffers.packedVertexBuffer, sphere.getPackedVertices());
     fillBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.edgeIndexBuffer, sphere.getEdgeIndices());
-    fillOutlineBuffer(buffers.outlineIndexBuffer, sphere.getTriangleIndices());
+    setOutlineBufferSize(buffers, 0);
     fillBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.triangleIndexBuffer, sphere.getTriangleIndices());
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     buffers.triangleIndexCount = static_cast<GLsizei>(sphere.getTriangleIndices().size());
     buffers.edgeIndexCount = static_cast<GLsizei>(sphere.getEdgeIndices().size());
-    buffers.outlineIndexCount = static_cast<GLsizei>(sphere.getTriangleIndices().size() / 3 * 6);
+}
+
+void makeOutlines(SphereBuffers& buffers) {
+    const std::size_t triangleCount = static_cast<std::size_t>(buffers.triangleIndexCount) / 3;
+    glBindVertexArray(buffers.vertexArray);
+    setOutlineBufferSize(buffers, triangleCount);
+    // Read through the copy binding, which WebGL allows for an element buffer.
+    glBindBuffer(GL_COPY_READ_BUFFER, buffers.triangleIndexBuffer);
+    const std::size_t sliceTriangles = std::min(triangleCount, kTrianglesPerSlice);
+    std::vector<std::uint32_t> triangles(sliceTriangles * 3);
+    std::vector<std::uint32_t> outlines(sliceTriangles * 6);
+    for (std::size_t first = 0; first < triangleCount; first += kTrianglesPerSlice) {
+        const std::size_t count = std::min(triangleCount - first, kTrianglesPerSlice);
+        glGetBufferSubData(
+            GL_COPY_READ_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(std::uint32_t)),
+            static_cast<GLsizeiptr>(count * 3 * sizeof(std::uint32_t)), triangles.data());
+        // Each triangle a, b, c as the segments a-b, b-c, c-a.
+        for (std::size_t t = 0; t < count; ++t) {
+            const std::uint32_t* corner = &triangles[3 * t];
+            std::uint32_t* segments = &outlines[6 * t];
+            segments[0] = corner[0];
+            segments[1] = corner[1];
+            segments[2] = corner[1];
+            segments[3] = corner[2];
+            segments[4] = corner[2];
+            segments[5] = corner[0];
+        }
+        glBufferSubData(
+            GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * 6 * sizeof(std::uint32_t)),
+            static_cast<GLsizeiptr>(count * 6 * sizeof(std::uint32_t)), outlines.data());
+    }
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void dropOutlines(SphereBuffers& buffers) {
+    glBindVertexArray(buffers.vertexArray);
+    setOutlineBufferSize(buffers, 0);
+    glBindVertexArray(0);
 }
 
 void drawTriangles(const SphereBuffers& buffers, int renderMode) {

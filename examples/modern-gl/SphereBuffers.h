@@ -23,8 +23,15 @@ struct SphereBuffers {
 SphereBuffers createSphereBuffers();
 
 // Copies the sphere's packed vertices and its index lists into the buffers,
-// and makes the outlines from the triangle list, replacing what they held.
+// replacing what they held, and leaves the outlines empty.
 void uploadSphere(const Sphere& sphere, SphereBuffers& buffers);
+
+// Only lines mode draws the outlines, and at twice the size of the triangle
+// list they are the largest buffer of a smooth mesh: they are made when lines
+// mode wants them, from the triangle buffer read back from GL a slice at a
+// time, since the lists are gone by then, and emptied when it is left.
+void makeOutlines(SphereBuffers& buffers);
+void dropOutlines(SphereBuffers& buffers);
 
 // Draw calls with the program and uniforms the caller has set. The triangles
 // are drawn in the d key's render mode (0 filled, 1 lines, 2 points) without

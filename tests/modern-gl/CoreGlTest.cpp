@@ -64,6 +64,10 @@ TEST_F(CoreGlTest, BuffersHoldTheListsAndTheArrayReadsThePackedLayout) {
         SCOPED_TRACE(std::to_string(sphere.getSectorCount()) + " x " +
                      std::to_string(sphere.getStackCount()));
         uploadSphere(sphere, buffers);
+        EXPECT_TRUE(
+            bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.outlineIndexBuffer).empty());
+        EXPECT_EQ(buffers.outlineIndexCount, 0);
+        makeOutlines(buffers);
         EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, buffers.packedVertexBuffer),
                   sphere.getPackedVertices());
         EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.triangleIndexBuffer),
@@ -83,6 +87,10 @@ TEST_F(CoreGlTest, BuffersHoldTheListsAndTheArrayReadsThePackedLayout) {
         EXPECT_EQ(bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.outlineIndexBuffer),
                   outlines);
         EXPECT_EQ(buffers.outlineIndexCount, static_cast<GLsizei>(outlines.size()));
+        dropOutlines(buffers);
+        EXPECT_TRUE(
+            bufferContents<std::uint32_t>(GL_ARRAY_BUFFER, buffers.outlineIndexBuffer).empty());
+        EXPECT_EQ(buffers.outlineIndexCount, 0);
     }
 
     glBindVertexArray(buffers.vertexArray);

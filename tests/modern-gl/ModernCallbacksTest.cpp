@@ -56,6 +56,11 @@ void expectBuffersHold(int sectors, int stacks) {
                   mesh.sphere.getEdgeIndices());
         EXPECT_EQ(mesh.buffers.triangleIndexCount,
                   static_cast<GLsizei>(mesh.sphere.getTriangleIndices().size()));
+        // Only lines mode holds the outlines: each triangle's three segments.
+        const GLsizei outlines = renderMode == 1 ? 2 * mesh.buffers.triangleIndexCount : 0;
+        EXPECT_EQ(mesh.buffers.outlineIndexCount, outlines);
+        EXPECT_EQ(bufferContents<std::uint32_t>(mesh.buffers.outlineIndexBuffer).size(),
+                  static_cast<std::size_t>(outlines));
     }
     EXPECT_EQ(meshFigures.vertexCount, main.getVertexCount());
     EXPECT_EQ(meshFigures.facetedVertexCount, faceted.getVertexCount());
@@ -152,6 +157,19 @@ TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNe
              for (const unsigned char k : {' ', 'f', 'y', '-'}) {
                  onKeyboard(k, 0, 0);
              }
+         },
+         true, true},
+        {"d, then a right arrow: lines mode at a new count",
+         [] {
+             onKeyboard('d', 0, 0);
+             onSpecialKey(GLUT_KEY_RIGHT, 0, 0);
+         },
+         true, true},
+        {"a left arrow, then d twice: filled again at the count before",
+         [] {
+             onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+             onKeyboard('d', 0, 0);
+             onKeyboard('d', 0, 0);
          },
          true, true},
         {"an ignored key", key('q'), false, false},
