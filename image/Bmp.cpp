@@ -259,7 +259,7 @@ void writeEveryPage(std::uint8_t* bytes, std::size_t length) {
 // is one range of the image's rows, in reverse order in a bottom-up file. So
 // the block is read there, its rows are turned round while it is in cache,
 // and it is exchanged into `rgb`: memory is walked once, as with scattered
-// reads, in 48 reads for 8192 x 4096 pixels. Padded rows are compacted in
+// reads, in 49 reads for 8192 x 4096 pixels. Padded rows are compacted in
 // `pixels` instead. The caller has checked that the file holds every row.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 
