@@ -223,6 +223,15 @@ report=$build/ctest-junit.xml
 status=0
 ctest --preset windows -j "$jobs" --output-junit "$report" || status=$?
 scripts/skipped-tests.sh "$report" | sed 's/^/windows.sh: /'
+if [[ $status -ne 0 ]]; then
+    # Now and then a test program under Wine ends at once, with a failure
+    # status and no output at all (seen once in a 2-core CI run, on a test
+    # of string handling that passes everywhere else). A test that fails in
+    # its own right fails again here, with its output.
+    log "rerunning the tests that failed, once, with their output"
+    status=0
+    ctest --preset windows --rerun-failed --output-on-failure || status=$?
+fi
 [[ $status -eq 0 ]] || exit "$status"
 
 echo
