@@ -3,8 +3,8 @@
 # --screenshot saves each program's first frame where it is asked (relative
 # to the caller's folder, spaces and all, as is an image argument), a 1500x500 PNG with the pixels of
 # the program's start view in docs/screenshots/, and exits 0 with the
-# program's reports; a name it cannot honour is refused before anything is
-# built, and docs/ is never written.
+# program's reports, however many run at once; a name it cannot honour is
+# refused before anything is built, and docs/ is never written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/run screenshot.XXXXXX")
@@ -21,31 +21,43 @@ fail() {
 docs_state() { git -C "$root" status --porcelain --untracked-files=all -- docs; }
 docs_before=$(docs_state)
 
-# run_in FOLDER WORDS: runs the command whose words WORDS gives, split at
-# ";" (the first one relative to the top of the tree), from FOLDER, with no
-# display; its status in $status, the command in $command, its output in
-# $work/out and $work/err.
+# run_in FOLDER WORDS [NAME]: runs the command whose words WORDS gives, split
+# at ";" (the first one relative to the top of the tree), from FOLDER, with
+# no display; its status in $status and $work/NAME.status, the command in
+# $command, its output in $work/NAME.out and $work/NAME.err (NAME: "run").
 run_in() {
-    local folder=$1 words
+    local folder=$1 words name=${3:-run}
     IFS=';' read -r -a words <<<"$2"
     command="${words[*]}"
     status=0
     (cd "$folder" && env -u DISPLAY timeout 300 "$root/${words[0]}" "${words[@]:1}") \
-        >"$work/out" 2>"$work/err" </dev/null || status=$?
+        >"$work/$name.out" 2>"$work/$name.err" </dev/null || status=$?
+    echo "$status" >"$work/$name.status"
 }
 
 # Each case: the picture it must write, relative to $work, the start view it
-# must match, and the command's words (run from $work), split at ";".
+# must match, and the command's words (run from $work), split at ";". They
+# all start at once, so each waits for the others' builds; the build folder
+# is configured by one of them at most.
 cases=(
     "my pictures/viewer.png|viewer.png|scripts/run.sh;--screenshot;my pictures/viewer.png"
     "modern.PNG|modern.png|scripts/dev;run;--modern;--screenshot=modern.PNG"
     "own.png|viewer.png|scripts/run.sh;--screenshot;own.png;my pictures/earth copy.bmp"
 )
-for entry in "${cases[@]}"; do
-    IFS='|' read -r picture view words <<<"$entry"
-    run_in "$work" "$words"
+for i in "${!cases[@]}"; do
+    IFS='|' read -r picture view words <<<"${cases[i]}"
+    run_in "$work" "$words" "case$i" &
+done
+wait
+configured=0
+for i in "${!cases[@]}"; do
+    IFS='|' read -r picture view words <<<"${cases[i]}"
+    command=${words//;/ } status=$(<"$work/case$i.status")
+    if grep -q '^-- Configuring done' "$work/case$i.out"; then
+        configured=$((configured + 1))
+    fi
     if ((status != 0)); then
-        fail "'$command' exited $status: $(tail -n 5 "$work/err")"
+        fail "'$command' exited $status: $(tail -n 5 "$work/case$i.err")"
         continue
     fi
     [[ -f $work/$picture ]] || {
@@ -58,10 +70,11 @@ for entry in "${cases[@]}"; do
         true
     [[ $differing == 0 ]] ||
         fail "'$command': $differing pixels differ from docs/screenshots/$view"
-    grep -q '^window resized: 1500 x 500$' "$work/out" ||
+    grep -q '^window resized: 1500 x 500$' "$work/case$i.out" ||
         fail "'$command' did not pass on the program's reports"
     rm -f "$work/$picture"
 done
+((configured <= 1)) || fail "$configured runs at once each configured the build folder"
 
 # Names refused before anything is built: the status, a word of the reason
 # and the command, run from the top of the tree.
@@ -76,8 +89,9 @@ for entry in "${refusals[@]}"; do
     IFS='|' read -r expected reason words <<<"$entry"
     run_in "$root" "$words"
     [[ $status == "$expected" ]] || fail "'$command' exited $status, not $expected"
-    grep -q -- "$reason" "$work/err" || fail "'$command' did not say '$reason': $(cat "$work/err")"
-    ! grep -q 'Built target' "$work/out" || fail "'$command' built before refusing"
+    grep -q -- "$reason" "$work/run.err" ||
+        fail "'$command' did not say '$reason': $(cat "$work/run.err")"
+    ! grep -q 'Built target' "$work/run.out" || fail "'$command' built before refusing"
 done
 
 [[ $(docs_state) == "$docs_before" ]] || fail "docs/ changed: $(docs_state)"
@@ -85,4 +99,4 @@ if ((failures)); then
     echo "run-screenshot: $failures failures"
     exit 1
 fi
-echo "run-screenshot: both programs' first frames saved as 1500x500 PNGs; bad names refused; docs/ untouched"
+echo "run-screenshot: both programs' first frames saved as 1500x500 PNGs, runs at once included; bad names refused; docs/ untouched"
