@@ -10,9 +10,10 @@
 #   --modern               spheremodern (GL 3.3 core, shaders) instead of the viewer
 #   --screenshot FILE.png  needs no display: runs the program on a private
 #                          virtual display, saves its first frame (1500x500) as
-#                          FILE.png, relative to where you are, and exits.
-#                          Never into docs/: "scripts/dev docs screenshots"
-#                          redraws the pictures there.
+#                          FILE.png, relative to where you are, and exits. A
+#                          file already there is replaced only by a whole
+#                          picture. Never into docs/: "scripts/dev docs
+#                          screenshots" redraws the pictures there.
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
@@ -121,7 +122,17 @@ first_frame() {
 wait_for 30 "its window" find_window
 wait_for 30 "its window-size report" grep -q "window resized" "$work/stdout"
 wait_for 30 "its first frame" first_frame
-mv "$work/now.png" "$shot"
+
+# The picture is written beside its name and renamed over it only once it is
+# whole: a disk that fills up on the way leaves an older picture as it was.
+# mktemp makes the file for its owner alone; the picture gets the mode that
+# the caller's umask gives a new file.
+partial=$(mktemp "$(dirname "$shot")/.$(basename "$shot").XXXXXX") ||
+    die "cannot write in $(dirname "$shot")"
+on_exit 'rm -f "$partial"'
+chmod "$(printf '%o' $((0666 & ~$(umask))))" "$partial"
+cp "$work/now.png" "$partial" && mv -f -T "$partial" "$shot" ||
+    die "could not write $shot (is the disk full?); a file there before is as it was"
 
 # Escape ends the program; the pointer gives its window the keyboard.
 xdotool mousemove --window "$window" 10 10 key Escape

@@ -2,16 +2,19 @@
 # The screenshot command: with no display of its own, scripts/run.sh
 # --screenshot saves each program's first frame where it is asked (relative
 # to the caller's folder, spaces and all, as is an image argument), a 1500x500 PNG with the pixels of
-# the program's start view in docs/screenshots/, and exits 0 with the
-# program's reports, however many run at once; a name it cannot honour is
-# refused before anything is built, and docs/ is never written.
+# the program's start view in docs/screenshots/ and the mode that the umask
+# gives a new file, and exits 0 with the program's reports, however many run
+# at once; a name it cannot honour is refused before anything is built; a
+# picture it cannot write leaves the old one whole; docs/ is never written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/run screenshot.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/my pictures"
 # An image of the caller's own, named relative to the caller's folder.
 cp "$root/data/earth2048.bmp" "$work/my pictures/earth copy.bmp"
+# Not the common 022, so that a mode written out in the script shows.
+umask 027
 
 failures=0
 fail() {
@@ -50,6 +53,7 @@ for i in "${!cases[@]}"; do
 done
 wait
 configured=0
+new_mode=$(printf '%o' $((0666 & ~$(umask))))
 for i in "${!cases[@]}"; do
     IFS='|' read -r picture view words <<<"${cases[i]}"
     command=${words//;/ } status=$(<"$work/case$i.status")
@@ -70,11 +74,34 @@ for i in "${!cases[@]}"; do
         true
     [[ $differing == 0 ]] ||
         fail "'$command': $differing pixels differ from docs/screenshots/$view"
+    mode=$(stat -c %a "$work/$picture")
+    [[ $mode == "$new_mode" ]] || fail "'$command' gave $picture mode $mode, not $new_mode"
     grep -q '^window resized: 1500 x 500$' "$work/case$i.out" ||
         fail "'$command' did not pass on the program's reports"
     rm -f "$work/$picture"
 done
 ((configured <= 1)) || fail "$configured runs at once each configured the build folder"
+leftovers=$(find "$work" -name '.*.png.*')
+[[ -z $leftovers ]] || fail "half-written pictures left behind: $leftovers"
+
+# A disk that fills up under the picture: a tmpfs too small for a new one
+# (only root may mount it), over an old picture that must come out whole,
+# with a failure status.
+if ((EUID != 0)); then
+    echo "run-screenshot: not root, so no tmpfs of a chosen size: the full-disk case is left out"
+elif ! { mkdir "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full"; }; then
+    echo "run-screenshot: root, but no tmpfs could be mounted: the full-disk case is left out"
+else
+    convert -size 8x8 xc:red "$work/full/old.png"
+    cp -p "$work/full/old.png" "$work/old.png"
+    run_in "$work" "scripts/run.sh;--screenshot;full/old.png"
+    ((status != 0)) || fail "'$command' exited 0 on a full disk"
+    cmp -s "$work/full/old.png" "$work/old.png" ||
+        fail "'$command' on a full disk changed the old picture: $(ls -l "$work/full/old.png")"
+    [[ $(ls -A "$work/full") == old.png ]] ||
+        fail "'$command' on a full disk left behind: $(ls -A "$work/full")"
+    umount "$work/full"
+fi
 
 # Names refused before anything is built: the status, a word of the reason
 # and the command, run from the top of the tree.
