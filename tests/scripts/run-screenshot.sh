@@ -10,9 +10,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/run screenshot.XXXXXX")
 trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir "$work/my pictures"
-# An image of the caller's own, named relative to the caller's folder.
+mkdir "$work/my pictures" "$work/dir.png"
+# Images of the caller's own, named relative to the caller's folder.
 cp "$root/data/earth2048.bmp" "$work/my pictures/earth copy.bmp"
+cp "$root/data/earth2048.bmp" "$work/-earth.bmp"
 # Not the common 022, so that a mode written out in the script shows.
 umask 027
 
@@ -46,6 +47,7 @@ cases=(
     "my pictures/viewer.png|viewer.png|scripts/run.sh;--screenshot;my pictures/viewer.png"
     "modern.PNG|modern.png|scripts/dev;run;--modern;--screenshot=modern.PNG"
     "own.png|viewer.png|scripts/run.sh;--screenshot;own.png;my pictures/earth copy.bmp"
+    "dashed.png|viewer.png|scripts/run.sh;--screenshot;dashed.png;--;--;-earth.bmp"
 )
 for i in "${!cases[@]}"; do
     IFS='|' read -r picture view words <<<"${cases[i]}"
@@ -108,7 +110,10 @@ fi
 refusals=(
     "2|PNG|scripts/run.sh;--screenshot;$work/out.jpg"
     "2|needs a file name|scripts/run.sh;--screenshot"
+    "2|needs a file name|scripts/run.sh;--screenshot="
+    "2|-display|scripts/run.sh;--screenshot;$work/out.png;-display;:0"
     "1|no folder|scripts/run.sh;--screenshot;$work/missing/out.png"
+    "1|not a file|scripts/run.sh;--screenshot;$work/dir.png"
     "1|docs|scripts/run.sh;--screenshot;$root/docs/screenshots/viewer.png"
     "1|docs|scripts/dev;run;--modern;--screenshot;docs/../docs/new.png"
 )
@@ -120,6 +125,7 @@ for entry in "${refusals[@]}"; do
         fail "'$command' did not say '$reason': $(cat "$work/run.err")"
     ! grep -q 'Built target' "$work/run.out" || fail "'$command' built before refusing"
 done
+[[ -z $(ls -A "$work/dir.png") ]] || fail "a picture went into the folder dir.png"
 
 [[ $(docs_state) == "$docs_before" ]] || fail "docs/ changed: $(docs_state)"
 if ((failures)); then
