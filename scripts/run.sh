@@ -23,7 +23,8 @@ root=$(pwd)
 source scripts/lib.sh
 answer_help "$@"
 
-program=sphereviewer folder=build/app shot= shooting=
+program=sphereviewer folder=build/app shot=
+shooting=
 while (($#)); do
     case $1 in
         --modern)
@@ -143,8 +144,9 @@ partial=$(mktemp "$(dirname "$shot")/.$(basename "$shot").XXXXXX") ||
     die "cannot write in $(dirname "$shot")"
 on_exit 'rm -f "$partial"'
 chmod "$(printf '%o' $((0666 & ~$(umask))))" "$partial"
-cp "$work/now.png" "$partial" && mv -f -T "$partial" "$shot" ||
+if ! cp "$work/now.png" "$partial" || ! mv -f -T "$partial" "$shot"; then
     die "could not write $shot (is the disk full?); a file there before is as it was"
+fi
 
 # Escape ends the program; the pointer gives its window the keyboard.
 xdotool mousemove --window "$window" 10 10 key Escape
