@@ -72,6 +72,10 @@ trap 'exit 143' TERM
 # Configures a preset's folder (or BINARY from SOURCE, with the options) and
 # builds the targets given, else everything, with $jobs jobs. The configure
 # step's output is shown whole, not at all, or only its lines that match REGEX.
+# One script at a time configures and builds a folder: two that write the
+# same generated files at once break each other's build. A folder already
+# configured by the same command is not configured again (the build itself
+# reruns CMake when a CMakeLists.txt changes, but not when the presets do).
 configure_and_build() {
     local shown=all lines=
     case "$1" in
@@ -84,13 +88,15 @@ configure_and_build() {
             shift 2
             ;;
     esac
-    local configure=() build=()
+    local configure=() build=() folder
     if [[ $1 == --preset ]]; then
         configure=(--preset "$2")
         build=(--preset "$2")
+        folder=$(preset_folder "$2")
     else
         configure=(-S "$1" -B "$2")
         build=("$2")
+        folder=$2
     fi
     shift 2
     while (($#)) && [[ $1 != -- ]]; do
@@ -99,11 +105,61 @@ configure_and_build() {
     done
     (($#)) && shift
     (($#)) && build+=(--target "$@")
-    case $shown in
-        all) cmake "${configure[@]}" ;;
-        none) cmake "${configure[@]}" >/dev/null ;;
-        matching) cmake "${configure[@]}" | grep -E "$lines" ;;
-    esac && cmake --build "${build[@]}" -j "$jobs"
+
+    # Without a folder of its own (a preset that inherits one), a build waits
+    # for every other in the tree and is always configured.
+    local lock status=0 stamp=
+    if [[ -n $folder ]]; then
+        stamp=$folder/CMakeFiles/configured-by
+        mkdir -p "$folder"
+    fi
+    exec {lock}<"${folder:-.}"
+    if ! flock -n "$lock"; then
+        echo "$me: waiting for another run's build in ${folder:-this tree}" >&2
+        flock "$lock"
+    fi
+    {
+        if ! configured_by "$stamp" "${configure[@]}"; then
+            [[ -z $stamp ]] || rm -f "$stamp"
+            case $shown in
+                all) cmake "${configure[@]}" ;;
+                none) cmake "${configure[@]}" >/dev/null ;;
+                matching) cmake "${configure[@]}" | grep -E "$lines" ;;
+            esac && { [[ -z $stamp ]] || printf '%q\n' "${configure[@]}" >"$stamp"; }
+        fi
+    } && cmake --build "${build[@]}" -j "$jobs" || status=$?
+    exec {lock}<&-
+    return "$status"
+}
+
+# preset_folder NAME: the binary folder of the configure preset NAME as
+# CMakePresets.json (or CMakeUserPresets.json) writes it out, relative to the
+# top of the tree; nothing when neither file names it without macros.
+preset_folder() {
+    local file folder=
+    for file in CMakePresets.json CMakeUserPresets.json; do
+        [[ -f $file ]] || continue
+        folder=$(grep -oE '"(name|binaryDir)": *"[^"]*"' "$file" |
+            awk -F'"' -v name="$1" '$2 == "name" { preset = $4 }
+                $2 == "binaryDir" && preset == name { print $4; exit }' || true)
+        [[ -z $folder ]] || break
+    done
+    folder=${folder#'${sourceDir}/'}
+    [[ $folder != *'$'* ]] || folder=
+    echo "$folder"
+}
+
+# configured_by STAMP CMAKE_ARGUMENT...: whether STAMP, written into the
+# folder after its last configure step, holds these arguments and is newer
+# than the presets.
+configured_by() {
+    local stamp=$1 file
+    shift
+    [[ -n $stamp && -f $stamp && -f ${stamp%/CMakeFiles/*}/CMakeCache.txt ]] || return 1
+    for file in CMakePresets.json CMakeUserPresets.json; do
+        [[ ! -f $file || $stamp -nt $file ]] || return 1
+    done
+    [[ $(<"$stamp") == "$(printf '%q\n' "$@")" ]]
 }
 
 # start_private_display [WxHxD]: an Xvfb of the script's own (default screen
