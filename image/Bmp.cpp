@@ -18,6 +18,10 @@ using Bytes = Bmp::Bytes;
 // 40-byte information header and the four mask words behind it.
 constexpr std::size_t kHeaderBytes = 70;
 constexpr std::size_t kInfoHeaderEnd = 54;
+// Bit-field masks lie from the end of the 40 bytes on: red, green and blue
+// in every header, and alpha in those of this size and more. Behind a 40- or
+// 52-byte header the word after the third mask is the first pixels.
+constexpr std::uint32_t kSmallestHeaderWithAlpha = 56;
 constexpr std::int64_t kLargest32 = INT32_MAX;
 
 constexpr std::uint32_t kUncompressed = 0;
@@ -179,12 +183,13 @@ const char* openForReading(InputFile& file, const char* fileName) {
     return nullptr;
 }
 
-// Bit fields: no mask may have more than 8 bits set.
+// Bit fields: no mask that the header has may have more than 8 bits set.
 const char* checkMasks(const std::uint8_t* header, std::int64_t headerBytes) {
-    if (headerBytes < static_cast<std::int64_t>(kHeaderBytes)) {
+    const std::size_t masks = readU32(header + 14) >= kSmallestHeaderWithAlpha ? 4 : 3;
+    if (headerBytes < static_cast<std::int64_t>(kInfoHeaderEnd + 4 * masks)) {
         return kNoMasks;
     }
-    for (std::size_t mask = 0; mask < 4; ++mask) {
+    for (std::size_t mask = 0; mask < masks; ++mask) {
         if (countSetBits(readU32(header + kInfoHeaderEnd + 4 * mask)) > 8) {
             return kBadMasks;
         }

@@ -11,7 +11,8 @@
 // Reads files that begin with "BM" and have the fields of the 40-byte
 // information header in their places (larger headers have them too), of 8 or
 // more bits per pixel, stored bottom-up or top-down, uncompressed, RLE8 or
-// with bit fields (each mask at most 8 bits set; the pixels are then read as
+// with bit fields (each mask at most 8 bits set: red, green and blue, and
+// alpha in headers of 56 bytes and more; the pixels are then read as
 // uncompressed). Rows come out packed (no pad bytes), top row first: `pixels`
 // in the file's byte order, `pixelsRgb` with red and blue exchanged for 24 and
 // 32 bits.

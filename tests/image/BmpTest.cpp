@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Bmp.h"
 #include "BmpBytes.h"
@@ -32,6 +34,11 @@ ByteList packedPixels(const Bmp& image) {
 
 ByteList rgbPixels(const Bmp& image) {
     return ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end());
+}
+
+ByteList truncated(ByteList file, std::size_t size) {
+    file.resize(size);
+    return file;
 }
 
 void expectEmpty(const Bmp& image) {
@@ -233,6 +240,64 @@ TEST(BmpLoad, BitFieldMasksOnlyHaveTheirSetBitsCounted) {
     EXPECT_EQ(loadBytes(makeBmp(header, {1, 2, 3, 4})).lastError, "No error.");
 }
 
+TEST(BmpLoad, AnAlphaMaskIsCountedOnlyInHeadersThatCarryOne) {
+    // A 40- or 52-byte header has three masks, and the word behind them is
+    // the first pixels (or a palette), whatever bits it has; headers of 56
+    // bytes and more hold a fourth, alpha mask.
+    const auto bitFields = [](std::uint32_t headerSize, std::vector<std::uint32_t> masks,
+                              std::int32_t width, const ByteList& stored) {
+        BmpHeader header;
+        header.width = width;
+        header.height = 1;
+        header.bitCount = 16;
+        header.compression = 3;
+        header.headerSize = headerSize;
+        header.masks = std::move(masks);
+        return makeBmp(header, stored);
+    };
+    const std::vector<std::uint32_t> rgb565 = {0xF800, 0x07E0, 0x001F};
+    const std::vector<std::uint32_t> nineBitAlpha = {0xF800, 0x07E0, 0x001F, 0x1FF00};
+    const std::vector<std::uint32_t> eightBitAlpha = {0xF800, 0x07E0, 0x001F, 0xFF0000};
+    const ByteList busyPixels = {0xFF, 0xFF, 0xFF, 0x00};  // two pixels, 24 bits set
+    const ByteList twoBytes = {0x34, 0x12};                // one pixel, its row's pad left out
+    const struct {
+        const char* name;
+        ByteList file;
+        const char* message;
+        ByteList pixels;
+    } cases[] = {
+        {"40 bytes, busy pixels behind three masks", bitFields(40, rgb565, 2, busyPixels),
+         "No error.", busyPixels},
+        {"52 bytes, busy pixels behind its masks", bitFields(52, rgb565, 2, busyPixels),
+         "No error.", busyPixels},
+        {"40 bytes, a 68-byte file", bitFields(40, rgb565, 1, twoBytes), "No error.", twoBytes},
+        {"40 bytes, the third mask cut short",
+         truncated(bitFields(40, rgb565, 1, twoBytes), 65),
+         "The file is too short for its bit-field masks.",
+         {}},
+        {"56 bytes, a 9-bit alpha mask",
+         bitFields(56, nineBitAlpha, 2, busyPixels),
+         "Unsupported BI_BITFILEDS mode.",
+         {}},
+        {"124 bytes, a 9-bit alpha mask",
+         bitFields(124, nineBitAlpha, 2, busyPixels),
+         "Unsupported BI_BITFILEDS mode.",
+         {}},
+        {"124 bytes, an 8-bit alpha mask", bitFields(124, eightBitAlpha, 2, busyPixels),
+         "No error.", busyPixels},
+        {"56 bytes, the alpha mask cut short",
+         truncated(bitFields(56, eightBitAlpha, 1, {}), 69),
+         "The file is too short for its bit-field masks.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bmp image = loadBytes(c.file);
+        EXPECT_EQ(image.lastError, c.message);
+        EXPECT_EQ(packedPixels(image), c.pixels);
+    }
+}
+
 TEST(BmpLoad, RleStreamsDecodeIntoPackedRows) {
     struct Case {
         const char* name;
@@ -388,11 +453,6 @@ ByteList withBytes(ByteList file, std::size_t offset, const ByteList& bytes) {
     return file;
 }
 
-ByteList truncated(ByteList file, std::size_t size) {
-    file.resize(size);
-    return file;
-}
-
 std::vector<Refusal> refusals() {
     BmpHeader fourBit = header24(2, 2);
     fourBit.bitCount = 4;
@@ -404,8 +464,6 @@ std::vector<Refusal> refusals() {
     nineBitMask.compression = 3;
     nineBitMask.bitCount = 16;
     nineBitMask.masks = {0xF800, 0x07E0, 0x1FF, 0};
-    BmpHeader fourthWordFromPixels = nineBitMask;  // 40-byte header with three masks
-    fourthWordFromPixels.masks = {0xF800, 0x07E0, 0x001F};
     BmpHeader bitFieldsNoMasks = header24(1, 1);
     bitFieldsNoMasks.compression = 3;
     BmpHeader wideRows = header24(INT32_MAX / 16, 1);
@@ -429,8 +487,6 @@ std::vector<Refusal> refusals() {
         {"compression 2", makeBmp(rle4, ByteList(16, 0)), "Unsupported compression mode."},
         {"compression 4", withBytes(valid, 30, {4}), "Unsupported compression mode."},
         {"a mask with nine bits", makeBmp(nineBitMask, {0, 0, 0, 0}),
-         "Unsupported BI_BITFILEDS mode."},
-        {"fourth word is the first pixels", makeBmp(fourthWordFromPixels, {0xFF, 0xFF, 0, 0}),
          "Unsupported BI_BITFILEDS mode."},
         // The format's refusals come first wherever the file has their bytes.
         {"bad magic in a 10-byte file", {'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, "Magic ID is invalid."},
