@@ -23,6 +23,8 @@ constexpr std::size_t kInfoHeaderEnd = 54;
 // 52-byte header the word after the third mask is the first pixels.
 constexpr std::uint32_t kSmallestHeaderWithAlpha = 56;
 constexpr std::int64_t kLargest32 = INT32_MAX;
+// The most bits whose whole bytes, dataSize, still number kLargest32.
+constexpr std::int64_t kLargestImageBits = kLargest32 * 8 + 7;
 
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRle8 = 1;
@@ -260,10 +262,12 @@ const char* layOutPixels(const Header& fields, std::int64_t fileLength, PixelLay
     }
     const std::int64_t rows = fields.height < 0 ? -std::int64_t{fields.height} : fields.height;
     const std::int64_t rowBits = std::int64_t{fields.width} * fields.bitCount;
-    if (rowBits > kLargest32 || rows * rowBits > kLargest32) {
+    const std::int64_t rowLength = rowBits / 8;
+    // A row and the image may each have up to kLargest32 bytes; the image's
+    // bits are compared by a division, since their product can pass 64 bits.
+    if (rowLength > kLargest32 || (rowBits > 0 && rows > kLargestImageBits / rowBits)) {
         return kImageTooLarge;
     }
-    const std::int64_t rowLength = rowBits / 8;
     const std::int64_t rowStride = rowLength + (4 - rowLength % 4) % 4;
     const std::int64_t imageSize = rows * rowBits / 8;
 

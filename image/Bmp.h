@@ -30,7 +30,9 @@
 // turned away before a byte is read), a wrong signature, fewer than 8 bits per
 // pixel, an unknown compression, a mask of more than 8 bits, a negative width,
 // a file too short for its headers or its rows, a data offset outside the
-// file, sizes that pass 32 bits, a read error, and running out of memory.
+// file, a file, row or image of more than 2^31 - 1 bytes (the most that a
+// 32-bit size such as dataSize holds), a read error, and running out of
+// memory.
 //
 // No GL and no output of any kind: a plain record that one thread uses at a
 // time.

@@ -466,8 +466,11 @@ std::vector<Refusal> refusals() {
     nineBitMask.masks = {0xF800, 0x07E0, 0x1FF, 0};
     BmpHeader bitFieldsNoMasks = header24(1, 1);
     bitFieldsNoMasks.compression = 3;
-    BmpHeader wideRows = header24(INT32_MAX / 16, 1);
-    BmpHeader bigImage = header24(20000, 20000);
+    // Sizes are limited in bytes, 2^31 - 1 of them: an image of more bits
+    // than that fits, and a short file is then refused for its rows.
+    const auto sized = [](std::int32_t width, std::int32_t height, std::int16_t bitCount) {
+        return makeBmp(imageHeader(width, height, bitCount), ByteList(16, 0));
+    };
     BmpHeader nineBits = header24(29, 8);  // P = 0, yet dataSize 261 > 8 rows of 32
     nineBits.bitCount = 9;
     BmpHeader rle8 = header24(256, 1);
@@ -505,8 +508,19 @@ std::vector<Refusal> refusals() {
          "The image width is negative."},
         {"lowest height", makeBmp(header24(2, INT32_MIN), ByteList(16, 0)),
          "The image height is out of range."},
-        {"row bits overflow", makeBmp(wideRows, ByteList(16, 0)), "The image is too large."},
-        {"image bits overflow", makeBmp(bigImage, ByteList(16, 0)), "The image is too large."},
+        {"a row of 2^31 - 1 bytes and more, no rows", sized(INT32_MAX, 0, 24),
+         "The image is too large."},
+        {"an image of 2^31 bytes", sized(2, 1 << 30, 8), "The image is too large."},
+        {"20000 x 40000 at 24 bits", sized(20000, 40000, 24), "The image is too large."},
+        {"an image of 2^31 - 1 bytes", sized(1, INT32_MAX, 8),
+         "The pixel data is shorter than the image."},
+        {"a row of 2^31 bits", sized(1 << 26, 1, 32), "The pixel data is shorter than the image."},
+        {"8192 x 8192 at 32 bits", sized(8192, 8192, 32),
+         "The pixel data is shorter than the image."},
+        {"16384 x 8192 at 24 bits", sized(16384, 8192, 24),
+         "The pixel data is shorter than the image."},
+        {"20000 x 20000 at 24 bits", sized(20000, 20000, 24),
+         "The pixel data is shorter than the image."},
         {"data offset past the end", withBytes(valid, 10, {71, 0, 0, 0}),
          "The pixel data offset lies outside the file."},
         {"data offset at UINT32_MAX", withBytes(valid, 10, {0xFF, 0xFF, 0xFF, 0xFF}),
