@@ -22,6 +22,9 @@ constexpr std::size_t kInfoHeaderEnd = 54;
 // in every header, and alpha in those of this size and more. Behind a 40- or
 // 52-byte header the word after the third mask is the first pixels.
 constexpr std::uint32_t kSmallestHeaderWithAlpha = 56;
+// An OS/2 1.x header: 16-bit sides, planes and bit count, then the palette
+// from byte 26, so the bytes at 28 to 33 are palette entries.
+constexpr std::uint32_t kOs2HeaderSize = 12;
 constexpr std::int64_t kLargest32 = INT32_MAX;
 // The most bits whose whole bytes, dataSize, still number kLargest32.
 constexpr std::int64_t kLargestImageBits = kLargest32 * 8 + 7;
@@ -47,6 +50,8 @@ constexpr const char* kBadHeight = "The image height is out of range.";
 constexpr const char* kImageTooLarge = "The image is too large.";
 constexpr const char* kOffsetOutside = "The pixel data offset lies outside the file.";
 constexpr const char* kDataShort = "The pixel data is shorter than the image.";
+constexpr const char* kOs2Header =
+    "The file has a 12-byte OS/2 bitmap header, which is not supported.";
 
 std::uint32_t readU32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -226,6 +231,11 @@ const char* readHeader(const InputFile& file, Header& fields) {
     }
     if (!holds(34)) {
         return kTooShort;
+    }
+    // An OS/2 header has palette bytes where the compression would be: it
+    // is named for what it is, whatever those bytes say.
+    if (readU32(header + 14) == kOs2HeaderSize) {
+        return kOs2Header;
     }
     fields.compression = readU32(header + 30);
     if (fields.compression != kUncompressed && fields.compression != kRle8 &&

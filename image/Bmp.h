@@ -19,8 +19,8 @@
 //
 // Does not read the palette (8-bit pixels stay indices), apply bit-field
 // masks, convert 16-bit pixels, or read 1- and 4-bit, RLE4, JPEG or PNG
-// images. RLE8 end-of-line and delta escapes do not move the output; bytes
-// that a stream never reaches are zero.
+// images, or OS/2 bitmaps with a 12-byte header. RLE8 end-of-line and delta
+// escapes do not move the output; bytes that a stream never reaches are zero.
 //
 // Trusts nothing in the file: every size, offset and count is checked against
 // the file's own length before it is used, and what load allocates is bounded
@@ -28,11 +28,11 @@
 // Refused, with the record left empty and lastError saying why: a path that
 // cannot be opened or is not a regular file (a FIFO, a device, a directory:
 // turned away before a byte is read), a wrong signature, fewer than 8 bits per
-// pixel, an unknown compression, a mask of more than 8 bits, a negative width,
-// a file too short for its headers or its rows, a data offset outside the
-// file, a file, row or image of more than 2^31 - 1 bytes (the most that a
-// 32-bit size such as dataSize holds), a read error, and running out of
-// memory.
+// pixel, a 12-byte OS/2 header (named as such), an unknown compression, a
+// mask of more than 8 bits, a negative width, a file too short for its
+// headers or its rows, a data offset outside the file, a file, row or image
+// of more than 2^31 - 1 bytes (the most that a 32-bit size such as dataSize
+// holds), a read error, and running out of memory.
 //
 // No GL and no output of any kind: a plain record that one thread uses at a
 // time.

@@ -453,6 +453,25 @@ ByteList withBytes(ByteList file, std::size_t offset, const ByteList& bytes) {
     return file;
 }
 
+// A 2 x 2, 8-bit OS/2 bitmap: its 12-byte header has 16-bit sides, planes
+// and bits per pixel, and its 256 three-byte palette entries, which begin
+// with `palette`, follow it from byte 26, where a Windows header has its
+// bit count and compression.
+ByteList os2Bitmap(ByteList palette) {
+    palette.resize(256 * 3, 0);
+    ByteList bytes = {'B', 'M'};
+    appendU32(bytes, 0);  // file size
+    appendU32(bytes, 0);  // reserved
+    appendU32(bytes, 26 + static_cast<std::uint32_t>(palette.size()));
+    appendU32(bytes, 12);
+    for (const std::uint32_t field : {2, 2, 1, 8}) {  // width, height, planes, bits
+        appendU16(bytes, field);
+    }
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    bytes.resize(bytes.size() + 8, 0);  // two rows of two pixels and their pad bytes
+    return bytes;
+}
+
 std::vector<Refusal> refusals() {
     BmpHeader fourBit = header24(2, 2);
     fourBit.bitCount = 4;
@@ -492,6 +511,13 @@ std::vector<Refusal> refusals() {
         {"a mask with nine bits", makeBmp(nineBitMask, {0, 0, 0, 0}),
          "Unsupported BI_BITFILEDS mode."},
         // The format's refusals come first wherever the file has their bytes.
+        // Its palette lies where the bit count and the compression would be.
+        {"OS/2 header, grey palette", os2Bitmap({0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}),
+         "The file has a 12-byte OS/2 bitmap header, which is not supported."},
+        {"OS/2 header, palette of red and black",
+         os2Bitmap({0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "The file has a 12-byte OS/2 bitmap header, which is not supported."},
+        {"OS/2 header, black palette", os2Bitmap({}), "Unsupported format."},
         {"bad magic in a 10-byte file", {'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, "Magic ID is invalid."},
         {"bad bit count in a 30-byte file", truncated(makeBmp(fourBit, {}), 30),
          "Unsupported format."},
