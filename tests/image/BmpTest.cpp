@@ -458,7 +458,7 @@ ByteList withBytes(ByteList file, std::size_t offset, const ByteList& bytes) {
 // with `palette`, follow it from byte 26, where a Windows header has its
 // bit count and compression.
 ByteList os2Bitmap(ByteList palette) {
-    palette.resize(256 * 3, 0);
+    palette.resize(std::size_t{256} * 3, 0);
     ByteList bytes = {'B', 'M'};
     appendU32(bytes, 0);  // file size
     appendU32(bytes, 0);  // reserved
