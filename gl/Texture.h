@@ -16,8 +16,8 @@
 // Make a mipmapped 2D texture from an 8-, 24- or 32-bit bitmap file and
 // write the image report to `report`. Returns the texture name, or 0 when
 // no texture was made: nothing is printed then, and `failureReason`, when
-// given, receives why (the reader's message, why GL cannot take the image,
-// or that no GL context is current: it needs one). Leaves the new texture
-// bound and the unpack alignment as it found it.
+// given, receives why (the reader's message, that the image has no pixels,
+// why GL cannot take it, or that no GL context is current: it needs one).
+// Leaves the new texture bound and the unpack alignment as it found it.
 unsigned int createTexture(const char* fileName, std::ostream& report,
                            std::string* failureReason = nullptr);

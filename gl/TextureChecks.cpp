@@ -28,6 +28,10 @@ std::string depthRefusal(std::int32_t bitCount) {
            " bits per pixel.";
 }
 
+std::string emptyRefusal(const Bmp& image) {
+    return "The image is " + sizeText(image) + " pixels; a texture needs at least one.";
+}
+
 std::string sideRefusal(const Bmp& image, int largestSide) {
     return "The image is " + sizeText(image) + " pixels; GL takes textures of at most " +
            std::to_string(largestSide) + " pixels a side.";
@@ -73,6 +77,11 @@ std::string loadTextureImage(const char* fileName, TextureFormat (*formatFor)(st
     format = formatFor(image.bitCount);
     if (format.components == 0) {
         return depthRefusal(image.bitCount);
+    }
+    // The reader takes an image of no rows or of rows of no pixels; GL would
+    // make a texture of it that shows nothing.
+    if (image.width == 0 || image.height == 0) {
+        return emptyRefusal(image);
     }
     return whyGlCannotHold(image, format);
 }

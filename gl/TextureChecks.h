@@ -20,10 +20,12 @@
 void printImageReport(const Bmp& image, std::ostream& out);
 
 // Why an image cannot become a texture: no GL context is current; its depth
-// has no texture format; a side is longer than GL's largest; or GL refused the
-// size for other reasons (its proxy texture, for room).
+// has no texture format; it has no pixels (a side of 0); a side is longer
+// than GL's largest; or GL refused the size for other reasons (its proxy
+// texture, for room).
 std::string noContextRefusal();
 std::string depthRefusal(std::int32_t bitCount);
+std::string emptyRefusal(const Bmp& image);
 std::string sideRefusal(const Bmp& image, int largestSide);
 std::string roomRefusal(const Bmp& image);
 
@@ -45,7 +47,8 @@ std::string whyGlCannotHold(const Bmp& image, const TextureFormat& format);
 
 // A texture maker's checks, in order: `image` loads from `fileName` (else
 // the reader's message), `formatFor` has a format for its depth (else
-// depthRefusal), and GL can hold it (whyGlCannotHold). Returns why not, or ""
-// with `format` set when the image can become a texture.
+// depthRefusal), it has pixels (else emptyRefusal), and GL can hold it
+// (whyGlCannotHold). Returns why not, or "" with `format` set when the image
+// can become a texture.
 std::string loadTextureImage(const char* fileName, TextureFormat (*formatFor)(std::int32_t),
                              Bmp& image, TextureFormat& format);

@@ -18,7 +18,16 @@ using Bytes = Bmp::Bytes;
 // 40-byte information header and the four mask words behind it.
 constexpr std::size_t kHeaderBytes = 70;
 constexpr std::size_t kInfoHeaderEnd = 54;
+// Bit-field masks lie from the end of the 40 bytes on: red, green and blue
+// in every header, and alpha in those of this size and more. Behind a 40- or
+// 52-byte header the word after the third mask is the first pixels.
+constexpr std::uint32_t kSmallestHeaderWithAlpha = 56;
+// An OS/2 1.x header: 16-bit sides, planes and bit count, then the palette
+// from byte 26, so the bytes at 28 to 33 are palette entries.
+constexpr std::uint32_t kOs2HeaderSize = 12;
 constexpr std::int64_t kLargest32 = INT32_MAX;
+// The most bits whose whole bytes, dataSize, still number kLargest32.
+constexpr std::int64_t kLargestImageBits = kLargest32 * 8 + 7;
 
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRle8 = 1;
@@ -26,7 +35,6 @@ constexpr std::uint32_t kBitFields = 3;
 
 // The five format refusals are fixed texts, misspelling included; the
 // messages after them name what is wrong with a damaged file.
-constexpr const char* kNoError = "No error.";
 constexpr const char* kOpenFailed = "Failed to open a BMP file to read.";
 constexpr const char* kBadMagic = "Magic ID is invalid.";
 constexpr const char* kBadBitCount = "Unsupported format.";
@@ -42,6 +50,8 @@ constexpr const char* kBadHeight = "The image height is out of range.";
 constexpr const char* kImageTooLarge = "The image is too large.";
 constexpr const char* kOffsetOutside = "The pixel data offset lies outside the file.";
 constexpr const char* kDataShort = "The pixel data is shorter than the image.";
+constexpr const char* kOs2Header =
+    "The file has a 12-byte OS/2 bitmap header, which is not supported.";
 
 std::uint32_t readU32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -159,6 +169,155 @@ struct PixelLayout {
     bool bottomUp = false;
 };
 
+// The fields of the two headers that the reader uses, as stored.
+struct Header {
+    std::int64_t dataOffset = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;  // negative for rows stored top-down
+    std::int32_t bitCount = 0;
+    std::uint32_t compression = 0;
+};
+
+const char* openForReading(InputFile& file, const char* fileName) {
+    switch (file.open(fileName)) {
+        case InputFile::Opened::failed:
+            return kOpenFailed;
+        case InputFile::Opened::notRegular:
+            return kNotRegularFile;
+        case InputFile::Opened::yes:
+            break;
+    }
+    return nullptr;
+}
+
+// Bit fields: no mask that the header has may have more than 8 bits set.
+const char* checkMasks(const std::uint8_t* header, std::int64_t headerBytes) {
+    const std::size_t masks = readU32(header + 14) >= kSmallestHeaderWithAlpha ? 4 : 3;
+    if (headerBytes < static_cast<std::int64_t>(kInfoHeaderEnd + 4 * masks)) {
+        return kNoMasks;
+    }
+    for (std::size_t mask = 0; mask < masks; ++mask) {
+        if (countSetBits(readU32(header + kInfoHeaderEnd + 4 * mask)) > 8) {
+            return kBadMasks;
+        }
+    }
+    return nullptr;
+}
+
+// Reads the leading bytes and refuses what the format does not allow, in the
+// format's order. Each field is tested only once the bytes it lives in have
+// been read, so a short file meets the refusal its bytes show.
+const char* readHeader(const InputFile& file, Header& fields) {
+    std::uint8_t header[kHeaderBytes] = {};
+    const std::int64_t headerBytes = file.readAt(header, kHeaderBytes, 0);
+    const auto holds = [headerBytes](std::size_t end) {
+        return headerBytes >= static_cast<std::int64_t>(end);
+    };
+    if (headerBytes < 0) {
+        return kReadFailed;
+    }
+    if (!holds(2)) {
+        return kTooShort;
+    }
+    if (header[0] != 0x42 || header[1] != 0x4D) {
+        return kBadMagic;
+    }
+    if (!holds(30)) {
+        return kTooShort;
+    }
+    fields.bitCount = readS16(header + 28);
+    if (fields.bitCount < 8) {
+        return kBadBitCount;
+    }
+    if (!holds(34)) {
+        return kTooShort;
+    }
+    // An OS/2 header has palette bytes where the compression would be: it
+    // is named for what it is, whatever those bytes say.
+    if (readU32(header + 14) == kOs2HeaderSize) {
+        return kOs2Header;
+    }
+    fields.compression = readU32(header + 30);
+    if (fields.compression != kUncompressed && fields.compression != kRle8 &&
+        fields.compression != kBitFields) {
+        return kBadCompression;
+    }
+    if (!holds(kInfoHeaderEnd)) {
+        return kTooShort;
+    }
+    if (fields.compression == kBitFields) {
+        if (const char* refusal = checkMasks(header, headerBytes)) {
+            return refusal;
+        }
+    }
+    fields.dataOffset = readU32(header + 10);
+    fields.width = readS32(header + 18);
+    fields.height = readS32(header + 22);
+    return nullptr;
+}
+
+// Where the stored pixel data lies and how large the image is. Every size is
+// the 32-bit value the format implies: it is worked out in 64 bits, and what
+// would not fit, or what the file does not hold, is refused before anything
+// is allocated.
+const char* layOutPixels(const Header& fields, std::int64_t fileLength, PixelLayout& layout) {
+    if (fileLength > kLargest32) {
+        return kFileTooLarge;
+    }
+    if (fields.width < 0) {
+        return kNegativeWidth;
+    }
+    if (fields.height == INT32_MIN) {
+        return kBadHeight;
+    }
+    const std::int64_t rows = fields.height < 0 ? -std::int64_t{fields.height} : fields.height;
+    const std::int64_t rowBits = std::int64_t{fields.width} * fields.bitCount;
+    const std::int64_t rowLength = rowBits / 8;
+    // A row and the image may each have up to kLargest32 bytes; the image's
+    // bits are compared by a division, since their product can pass 64 bits.
+    if (rowLength > kLargest32 || (rowBits > 0 && rows > kLargestImageBits / rowBits)) {
+        return kImageTooLarge;
+    }
+    const std::int64_t rowStride = rowLength + (4 - rowLength % 4) % 4;
+    const std::int64_t imageSize = rows * rowBits / 8;
+
+    if (fields.dataOffset > fileLength) {
+        return kOffsetOutside;
+    }
+    const std::int64_t storedBytes = fileLength - fields.dataOffset;
+    std::int64_t pixelsSize = imageSize;
+    if (fields.compression == kRle8) {
+        // No pair gives more than kLongestRun bytes: a header that asks for
+        // more than the whole stream could give is refused here.
+        if (imageSize > storedBytes / 2 * kLongestRun) {
+            return kDataShort;
+        }
+    } else {
+        // The packed image is read from the first imageSize bytes, which for
+        // depths that are not whole bytes can reach past the last row.
+        const std::int64_t rowsNeed = rows > 0 ? (rows - 1) * rowStride + rowLength : 0;
+        if (storedBytes < std::max(rowsNeed, imageSize)) {
+            return kDataShort;
+        }
+        // The stored rows with their pad bytes, as far as the file has them;
+        // whatever follows the last row is not read.
+        pixelsSize = std::max(imageSize, std::min(rows * rowStride, storedBytes));
+    }
+
+    layout.offset = fields.dataOffset;
+    layout.storedBytes = static_cast<std::size_t>(storedBytes);
+    layout.compression = fields.compression;
+    layout.width = fields.width;
+    layout.bitCount = fields.bitCount;
+    layout.rows = static_cast<std::size_t>(rows);
+    layout.rowLength = static_cast<std::size_t>(rowLength);
+    layout.rowStride = static_cast<std::size_t>(rowStride);
+    layout.imageSize = static_cast<std::size_t>(imageSize);
+    layout.pixelsSize = static_cast<std::size_t>(pixelsSize);
+    layout.bottomUp = fields.height > 0;
+    return nullptr;
+}
+
 bool readExactly(const InputFile& file, std::uint8_t* destination, std::size_t count,
                  std::int64_t offset) {
     return file.readAt(destination, count, offset) == static_cast<std::int64_t>(count);
@@ -222,6 +381,15 @@ void orderAndExchange(const PixelLayout& layout, Bytes& pixels, Bytes& rgb) {
     copyAsRgb(pixels.data(), rgb.data(), layout.imageSize, layout.bitCount);
 }
 
+// Moves each stored row down over the pad bytes before it, in place, so that
+// the rows lie packed, L bytes apart; row 0 is already in its place.
+void compactRows(const PixelLayout& layout, Bytes& pixels) {
+    for (std::size_t row = 1; layout.rowStride > layout.rowLength && row < layout.rows; ++row) {
+        std::memmove(pixels.data() + row * layout.rowLength, pixels.data() + row * layout.rowStride,
+                     layout.rowLength);
+    }
+}
+
 // Rows read with one read (a few where they pass what one system call takes)
 // into `pixels`, compacted there to rows of L bytes, then turned top row first
 // and exchanged into `rgb`. Depths that are not whole bytes keep the format's
@@ -234,10 +402,7 @@ bool readCompactedRows(const InputFile& file, const PixelLayout& layout, Bytes& 
     if (!readExactly(file, pixels.data(), layout.pixelsSize, layout.offset)) {
         return false;
     }
-    for (std::size_t row = 1; layout.rowStride > layout.rowLength && row < layout.rows; ++row) {
-        std::memmove(pixels.data() + row * layout.rowLength, pixels.data() + row * layout.rowStride,
-                     layout.rowLength);
-    }
+    compactRows(layout, pixels);
     zeroFrom(pixels, layout.imageSize);
     orderAndExchange(layout, pixels, rgb);
     return true;
@@ -322,149 +487,47 @@ bool readPixels(const InputFile& file, const PixelLayout& layout, Bytes& pixels,
     return readCompactedRows(file, layout, pixels, rgb);
 }
 
+// Reads the image into `pixels` and `pixelsRgb` and, once every step has
+// passed, sets the record's sizes. Returns why not, or nullptr. The file is
+// closed on the way out, whatever the outcome.
+const char* readImage(const char* fileName, Bmp& image) {
+    InputFile file;
+    if (const char* refusal = openForReading(file, fileName)) {
+        return refusal;
+    }
+    Header fields;
+    if (const char* refusal = readHeader(file, fields)) {
+        return refusal;
+    }
+    PixelLayout layout;
+    if (const char* refusal = layOutPixels(fields, file.length(), layout)) {
+        return refusal;
+    }
+    try {
+        if (!readPixels(file, layout, image.pixels, image.pixelsRgb)) {
+            return kReadFailed;
+        }
+    } catch (const std::bad_alloc&) {
+        // The sizes fit the file, but this process cannot have the memory.
+        return kImageTooLarge;
+    }
+    image.width = layout.width;
+    image.height = static_cast<std::int32_t>(layout.rows);
+    image.bitCount = layout.bitCount;
+    image.dataSize = static_cast<std::int32_t>(layout.imageSize);
+    return nullptr;
+}
+
 }  // namespace
 
 bool Bmp::load(const char* fileName) {
     // Emptied before anything is read; a failure leaves it empty again.
-    const auto empty = [this](const char* message) {
-        width = 0;
-        height = 0;
-        bitCount = 0;
-        dataSize = 0;
-        Bytes().swap(pixels);
-        Bytes().swap(pixelsRgb);
-        lastError = message;
-    };
-    const auto fail = [&empty](const char* message) {
-        empty(message);
+    *this = Bmp();
+    if (const char* refusal = readImage(fileName, *this)) {
+        *this = Bmp();
+        lastError = refusal;
         return false;
-    };
-    empty(kNoError);
-
-    InputFile file;
-    switch (file.open(fileName)) {
-        case InputFile::Opened::failed:
-            return fail(kOpenFailed);
-        case InputFile::Opened::notRegular:
-            return fail(kNotRegularFile);
-        case InputFile::Opened::yes:
-            break;
     }
-
-    // Each field is tested only once the bytes it lives in have been read.
-    std::uint8_t header[kHeaderBytes] = {};
-    const std::int64_t headerBytes = file.readAt(header, kHeaderBytes, 0);
-    if (headerBytes < 0) {
-        return fail(kReadFailed);
-    }
-    if (headerBytes < 2) {
-        return fail(kTooShort);
-    }
-    if (header[0] != 0x42 || header[1] != 0x4D) {
-        return fail(kBadMagic);
-    }
-    if (headerBytes < 30) {
-        return fail(kTooShort);
-    }
-    const std::int32_t storedBitCount = readS16(header + 28);
-    if (storedBitCount < 8) {
-        return fail(kBadBitCount);
-    }
-    if (headerBytes < 34) {
-        return fail(kTooShort);
-    }
-    const std::uint32_t compression = readU32(header + 30);
-    if (compression != kUncompressed && compression != kRle8 && compression != kBitFields) {
-        return fail(kBadCompression);
-    }
-    if (headerBytes < static_cast<std::int64_t>(kInfoHeaderEnd)) {
-        return fail(kTooShort);
-    }
-    if (compression == kBitFields) {
-        if (headerBytes < static_cast<std::int64_t>(kHeaderBytes)) {
-            return fail(kNoMasks);
-        }
-        for (std::size_t mask = 0; mask < 4; ++mask) {
-            if (countSetBits(readU32(header + kInfoHeaderEnd + 4 * mask)) > 8) {
-                return fail(kBadMasks);
-            }
-        }
-    }
-
-    const std::int64_t fileLength = file.length();
-    if (fileLength > kLargest32) {
-        return fail(kFileTooLarge);
-    }
-    const std::int64_t dataOffset = readU32(header + 10);
-    const std::int32_t storedWidth = readS32(header + 18);
-    const std::int32_t storedHeight = readS32(header + 22);
-
-    if (storedWidth < 0) {
-        return fail(kNegativeWidth);
-    }
-    if (storedHeight == INT32_MIN) {
-        return fail(kBadHeight);
-    }
-    // Every size below is the 32-bit value the format implies; work in 64
-    // bits and refuse what would not fit.
-    const std::int64_t rows = storedHeight < 0 ? -std::int64_t{storedHeight} : storedHeight;
-    const std::int64_t rowBits = std::int64_t{storedWidth} * storedBitCount;
-    if (rowBits > kLargest32 || rows * rowBits > kLargest32) {
-        return fail(kImageTooLarge);
-    }
-    const std::int64_t rowLength = rowBits / 8;
-    const std::int64_t rowStride = rowLength + (4 - rowLength % 4) % 4;
-    const std::int64_t imageSize = rows * rowBits / 8;
-
-    if (dataOffset > fileLength) {
-        return fail(kOffsetOutside);
-    }
-    const std::int64_t storedBytes = fileLength - dataOffset;
-    std::int64_t pixelsSize = imageSize;
-    if (compression == kRle8) {
-        // No pair gives more than kLongestRun bytes: a header that asks for
-        // more than the whole stream could give is refused here, before
-        // anything is allocated for it.
-        if (imageSize > storedBytes / 2 * kLongestRun) {
-            return fail(kDataShort);
-        }
-    } else {
-        // The packed image is read from the first imageSize bytes, which for
-        // depths that are not whole bytes can reach past the last row.
-        const std::int64_t rowsNeed = rows > 0 ? (rows - 1) * rowStride + rowLength : 0;
-        if (storedBytes < std::max(rowsNeed, imageSize)) {
-            return fail(kDataShort);
-        }
-        // The stored rows with their pad bytes, as far as the file has them;
-        // whatever follows the last row is not read.
-        pixelsSize = std::max(imageSize, std::min(rows * rowStride, storedBytes));
-    }
-
-    PixelLayout layout;
-    layout.offset = dataOffset;
-    layout.storedBytes = static_cast<std::size_t>(storedBytes);
-    layout.compression = compression;
-    layout.width = storedWidth;
-    layout.bitCount = storedBitCount;
-    layout.rows = static_cast<std::size_t>(rows);
-    layout.rowLength = static_cast<std::size_t>(rowLength);
-    layout.rowStride = static_cast<std::size_t>(rowStride);
-    layout.imageSize = static_cast<std::size_t>(imageSize);
-    layout.pixelsSize = static_cast<std::size_t>(pixelsSize);
-    layout.bottomUp = storedHeight > 0;
-    try {
-        if (!readPixels(file, layout, pixels, pixelsRgb)) {
-            return fail(kReadFailed);
-        }
-    } catch (const std::bad_alloc&) {
-        // The sizes fit the file, but this process cannot have the memory.
-        return fail(kImageTooLarge);
-    }
-
-    width = storedWidth;
-    height = static_cast<std::int32_t>(rows);
-    bitCount = storedBitCount;
-    dataSize = static_cast<std::int32_t>(imageSize);
     return true;
 }
 

@@ -11,15 +11,16 @@
 // Reads files that begin with "BM" and have the fields of the 40-byte
 // information header in their places (larger headers have them too), of 8 or
 // more bits per pixel, stored bottom-up or top-down, uncompressed, RLE8 or
-// with bit fields (each mask at most 8 bits set; the pixels are then read as
+// with bit fields (each mask at most 8 bits set: red, green and blue, and
+// alpha in headers of 56 bytes and more; the pixels are then read as
 // uncompressed). Rows come out packed (no pad bytes), top row first: `pixels`
 // in the file's byte order, `pixelsRgb` with red and blue exchanged for 24 and
 // 32 bits.
 //
 // Does not read the palette (8-bit pixels stay indices), apply bit-field
 // masks, convert 16-bit pixels, or read 1- and 4-bit, RLE4, JPEG or PNG
-// images. RLE8 end-of-line and delta escapes do not move the output; bytes
-// that a stream never reaches are zero.
+// images, or OS/2 bitmaps with a 12-byte header. RLE8 end-of-line and delta
+// escapes do not move the output; bytes that a stream never reaches are zero.
 //
 // Trusts nothing in the file: every size, offset and count is checked against
 // the file's own length before it is used, and what load allocates is bounded
@@ -27,9 +28,11 @@
 // Refused, with the record left empty and lastError saying why: a path that
 // cannot be opened or is not a regular file (a FIFO, a device, a directory:
 // turned away before a byte is read), a wrong signature, fewer than 8 bits per
-// pixel, an unknown compression, a mask of more than 8 bits, a negative width,
-// a file too short for its headers or its rows, a data offset outside the
-// file, sizes that pass 32 bits, a read error, and running out of memory.
+// pixel, a 12-byte OS/2 header (named as such), an unknown compression, a
+// mask of more than 8 bits, a negative width, a file too short for its
+// headers or its rows, a data offset outside the file, a file, row or image
+// of more than 2^31 - 1 bytes (the most that a 32-bit size such as dataSize
+// holds), a read error, and running out of memory.
 //
 // No GL and no output of any kind: a plain record that one thread uses at a
 // time.

@@ -13,8 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Characters that a terminal or a text layout acts on rather than shows:
+// the direction marks, embeddings, overrides and isolates, which can turn
+// the rest of a line round (U+202E shows "gnp.bmp" as "pmb.png"), and the
+// line and paragraph separators.
+bool isLayoutControl(std::uint32_t codePoint) {
+    return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+           (codePoint >= 0x2028 && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 // Bytes in a well-formed UTF-8 sequence at `at` that stands for a character
-// a terminal shows (not a C1 control, U+0080 to U+009F); 0 otherwise.
+// a terminal shows (not a C1 control, U+0080 to U+009F, nor a layout
+// control); 0 otherwise.
 std::size_t printableUtf8Length(const std::string& text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
@@ -44,7 +55,7 @@ std::size_t printableUtf8Length(const std::string& text, std::size_t at) {
     const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const bool valid = codePoint >= smallest[length] && codePoint <= 0x10FFFF &&
                        (codePoint < 0xD800 || codePoint > 0xDFFF);
-    return valid && codePoint >= 0xA0 ? length : 0;
+    return valid && codePoint >= 0xA0 && !isLayoutControl(codePoint) ? length : 0;
 }
 
 ImageFileFacts::Kind kindFromSignature(const unsigned char* bytes, std::size_t count) {

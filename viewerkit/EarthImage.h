@@ -17,9 +17,11 @@ inline constexpr const char* kEarthImageFile = "earth2048.bmp";
 
 // `text` as it may be shown on a terminal: unchanged when it is plain
 // (printable, with no space, quote or backslash; UTF-8 letters are plain),
-// else in double quotes, with control characters, quotes, backslashes and
-// bytes that are no UTF-8 written as escapes (\n, \t, \x1b, ...), so that no
-// name can break the line, move the cursor or recolour the terminal.
+// else in double quotes, with control characters (bidirectional controls
+// and line separators too), quotes, backslashes and bytes that are no UTF-8
+// written as escapes (\n, \t, \x1b, \xe2\x80\xae, ...), so that no name can
+// break the line, turn its text round, move the cursor or recolour the
+// terminal.
 std::string quotedForTerminal(const std::string& text);
 
 // What the system says about an image path, for the hints.

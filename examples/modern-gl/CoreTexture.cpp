@@ -49,7 +49,7 @@ unsigned int createCoreTexture(const char* fileName, std::ostream& report,
     const std::size_t expectedBytes = static_cast<std::size_t>(image.width) *
                                       static_cast<std::size_t>(image.height) *
                                       static_cast<std::size_t>(format.components);
-    if (image.width <= 0 || image.height <= 0 || image.pixelsRgb.size() < expectedBytes) {
+    if (image.pixelsRgb.size() < expectedBytes) {
         return refuse("The image holds fewer pixels than its size says.");
     }
 

@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
     fields.bitCount = 16;
     fields.masks = {0xF800, 0x07E0, 0x001F, 0};
     save("bitfields16_565", makeBmp(fields, rampRows(3, 2, 16)));
+    fields.masks = {0xF800, 0x07E0, 0x001F};  // three masks, then the pixels
+    save("bitfields16_565_three_masks", makeBmp(fields, rampRows(3, 2, 16)));
     fields.height = -2;
+    fields.headerSize = 56;
     fields.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
     save("bitfields16_1555_topdown", makeBmp(fields, rampRows(3, 2, 16)));
     fields.height = 2;

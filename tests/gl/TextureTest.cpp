@@ -298,6 +298,13 @@ TEST_F(TextureTest, NoTextureAndNoOutputForFilesItCannotUse) {
         {"16-bit image", scratchFile("sixteen", makeBmp(sixteenBit, ByteList(8, 0x55))), false,
          "A texture needs an 8-, 24- or 32-bit image; this one has 16 bits per pixel."},
         {"refused image", scratchFile("four", makeBmp(fourBit, ByteList(8, 0))), true, ""},
+        // The reader takes images of no pixels; there is no texture to make of them.
+        {"0 x 0 image", scratchFile("empty", makeBmp(imageHeader(0, 0, 24), {})), false,
+         "The image is 0 x 0 pixels; a texture needs at least one."},
+        {"0 x 5 image", scratchFile("no_columns", makeBmp(imageHeader(0, 5, 32), {})), false,
+         "The image is 0 x 5 pixels; a texture needs at least one."},
+        {"5 x 0 image", scratchFile("no_rows", makeBmp(imageHeader(5, 0, 8), {})), false,
+         "The image is 5 x 0 pixels; a texture needs at least one."},
         {"missing file", scratchFilePath("texture_test_", "missing"), true, ""},
         // Mesa aborts on sizes like these, even when only asked whether it
         // could take them; their two-byte stream could never fill such an

@@ -185,8 +185,8 @@ TEST(BmpHostileFile, OutOfMemoryIsARefusal) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no limit can be set";
 #endif
     // Headers that pass every check over files that really hold their data
-    // (as holes), for the largest image the format allows (256 MB), which a
-    // child limited to 64 MB more address space cannot have.
+    // (as holes), for an image of 256 MB, which a child limited to 64 MB more
+    // address space cannot have.
     struct Case {
         const char* name;
         std::uint32_t compression;

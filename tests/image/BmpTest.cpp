@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Bmp.h"
 #include "BmpBytes.h"
@@ -32,6 +34,11 @@ ByteList packedPixels(const Bmp& image) {
 
 ByteList rgbPixels(const Bmp& image) {
     return ByteList(image.pixelsRgb.begin(), image.pixelsRgb.end());
+}
+
+ByteList truncated(ByteList file, std::size_t size) {
+    file.resize(size);
+    return file;
 }
 
 void expectEmpty(const Bmp& image) {
@@ -233,6 +240,64 @@ TEST(BmpLoad, BitFieldMasksOnlyHaveTheirSetBitsCounted) {
     EXPECT_EQ(loadBytes(makeBmp(header, {1, 2, 3, 4})).lastError, "No error.");
 }
 
+TEST(BmpLoad, AnAlphaMaskIsCountedOnlyInHeadersThatCarryOne) {
+    // A 40- or 52-byte header has three masks, and the word behind them is
+    // the first pixels (or a palette), whatever bits it has; headers of 56
+    // bytes and more hold a fourth, alpha mask.
+    const auto bitFields = [](std::uint32_t headerSize, std::vector<std::uint32_t> masks,
+                              std::int32_t width, const ByteList& stored) {
+        BmpHeader header;
+        header.width = width;
+        header.height = 1;
+        header.bitCount = 16;
+        header.compression = 3;
+        header.headerSize = headerSize;
+        header.masks = std::move(masks);
+        return makeBmp(header, stored);
+    };
+    const std::vector<std::uint32_t> rgb565 = {0xF800, 0x07E0, 0x001F};
+    const std::vector<std::uint32_t> nineBitAlpha = {0xF800, 0x07E0, 0x001F, 0x1FF00};
+    const std::vector<std::uint32_t> eightBitAlpha = {0xF800, 0x07E0, 0x001F, 0xFF0000};
+    const ByteList busyPixels = {0xFF, 0xFF, 0xFF, 0x00};  // two pixels, 24 bits set
+    const ByteList twoBytes = {0x34, 0x12};                // one pixel, its row's pad left out
+    const struct {
+        const char* name;
+        ByteList file;
+        const char* message;
+        ByteList pixels;
+    } cases[] = {
+        {"40 bytes, busy pixels behind three masks", bitFields(40, rgb565, 2, busyPixels),
+         "No error.", busyPixels},
+        {"52 bytes, busy pixels behind its masks", bitFields(52, rgb565, 2, busyPixels),
+         "No error.", busyPixels},
+        {"40 bytes, a 68-byte file", bitFields(40, rgb565, 1, twoBytes), "No error.", twoBytes},
+        {"40 bytes, the third mask cut short",
+         truncated(bitFields(40, rgb565, 1, twoBytes), 65),
+         "The file is too short for its bit-field masks.",
+         {}},
+        {"56 bytes, a 9-bit alpha mask",
+         bitFields(56, nineBitAlpha, 2, busyPixels),
+         "Unsupported BI_BITFILEDS mode.",
+         {}},
+        {"124 bytes, a 9-bit alpha mask",
+         bitFields(124, nineBitAlpha, 2, busyPixels),
+         "Unsupported BI_BITFILEDS mode.",
+         {}},
+        {"124 bytes, an 8-bit alpha mask", bitFields(124, eightBitAlpha, 2, busyPixels),
+         "No error.", busyPixels},
+        {"56 bytes, the alpha mask cut short",
+         truncated(bitFields(56, eightBitAlpha, 1, {}), 69),
+         "The file is too short for its bit-field masks.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bmp image = loadBytes(c.file);
+        EXPECT_EQ(image.lastError, c.message);
+        EXPECT_EQ(packedPixels(image), c.pixels);
+    }
+}
+
 TEST(BmpLoad, RleStreamsDecodeIntoPackedRows) {
     struct Case {
         const char* name;
@@ -388,9 +453,23 @@ ByteList withBytes(ByteList file, std::size_t offset, const ByteList& bytes) {
     return file;
 }
 
-ByteList truncated(ByteList file, std::size_t size) {
-    file.resize(size);
-    return file;
+// A 2 x 2, 8-bit OS/2 bitmap: its 12-byte header has 16-bit sides, planes
+// and bits per pixel, and its 256 three-byte palette entries, which begin
+// with `palette`, follow it from byte 26, where a Windows header has its
+// bit count and compression.
+ByteList os2Bitmap(ByteList palette) {
+    palette.resize(std::size_t{256} * 3, 0);
+    ByteList bytes = {'B', 'M'};
+    appendU32(bytes, 0);  // file size
+    appendU32(bytes, 0);  // reserved
+    appendU32(bytes, 26 + static_cast<std::uint32_t>(palette.size()));
+    appendU32(bytes, 12);
+    for (const std::uint32_t field : {2, 2, 1, 8}) {  // width, height, planes, bits
+        appendU16(bytes, field);
+    }
+    bytes.insert(bytes.end(), palette.begin(), palette.end());
+    bytes.resize(bytes.size() + 8, 0);  // two rows of two pixels and their pad bytes
+    return bytes;
 }
 
 std::vector<Refusal> refusals() {
@@ -404,12 +483,13 @@ std::vector<Refusal> refusals() {
     nineBitMask.compression = 3;
     nineBitMask.bitCount = 16;
     nineBitMask.masks = {0xF800, 0x07E0, 0x1FF, 0};
-    BmpHeader fourthWordFromPixels = nineBitMask;  // 40-byte header with three masks
-    fourthWordFromPixels.masks = {0xF800, 0x07E0, 0x001F};
     BmpHeader bitFieldsNoMasks = header24(1, 1);
     bitFieldsNoMasks.compression = 3;
-    BmpHeader wideRows = header24(INT32_MAX / 16, 1);
-    BmpHeader bigImage = header24(20000, 20000);
+    // Sizes are limited in bytes, 2^31 - 1 of them: an image of more bits
+    // than that fits, and a short file is then refused for its rows.
+    const auto sized = [](std::int32_t width, std::int32_t height, std::int16_t bitCount) {
+        return makeBmp(imageHeader(width, height, bitCount), ByteList(16, 0));
+    };
     BmpHeader nineBits = header24(29, 8);  // P = 0, yet dataSize 261 > 8 rows of 32
     nineBits.bitCount = 9;
     BmpHeader rle8 = header24(256, 1);
@@ -430,9 +510,14 @@ std::vector<Refusal> refusals() {
         {"compression 4", withBytes(valid, 30, {4}), "Unsupported compression mode."},
         {"a mask with nine bits", makeBmp(nineBitMask, {0, 0, 0, 0}),
          "Unsupported BI_BITFILEDS mode."},
-        {"fourth word is the first pixels", makeBmp(fourthWordFromPixels, {0xFF, 0xFF, 0, 0}),
-         "Unsupported BI_BITFILEDS mode."},
         // The format's refusals come first wherever the file has their bytes.
+        // Its palette lies where the bit count and the compression would be.
+        {"OS/2 header, grey palette", os2Bitmap({0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}),
+         "The file has a 12-byte OS/2 bitmap header, which is not supported."},
+        {"OS/2 header, palette of red and black",
+         os2Bitmap({0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "The file has a 12-byte OS/2 bitmap header, which is not supported."},
+        {"OS/2 header, black palette", os2Bitmap({}), "Unsupported format."},
         {"bad magic in a 10-byte file", {'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, "Magic ID is invalid."},
         {"bad bit count in a 30-byte file", truncated(makeBmp(fourBit, {}), 30),
          "Unsupported format."},
@@ -449,8 +534,19 @@ std::vector<Refusal> refusals() {
          "The image width is negative."},
         {"lowest height", makeBmp(header24(2, INT32_MIN), ByteList(16, 0)),
          "The image height is out of range."},
-        {"row bits overflow", makeBmp(wideRows, ByteList(16, 0)), "The image is too large."},
-        {"image bits overflow", makeBmp(bigImage, ByteList(16, 0)), "The image is too large."},
+        {"a row of 2^31 - 1 bytes and more, no rows", sized(INT32_MAX, 0, 24),
+         "The image is too large."},
+        {"an image of 2^31 bytes", sized(2, 1 << 30, 8), "The image is too large."},
+        {"20000 x 40000 at 24 bits", sized(20000, 40000, 24), "The image is too large."},
+        {"an image of 2^31 - 1 bytes", sized(1, INT32_MAX, 8),
+         "The pixel data is shorter than the image."},
+        {"a row of 2^31 bits", sized(1 << 26, 1, 32), "The pixel data is shorter than the image."},
+        {"8192 x 8192 at 32 bits", sized(8192, 8192, 32),
+         "The pixel data is shorter than the image."},
+        {"16384 x 8192 at 24 bits", sized(16384, 8192, 24),
+         "The pixel data is shorter than the image."},
+        {"20000 x 20000 at 24 bits", sized(20000, 20000, 24),
+         "The pixel data is shorter than the image."},
         {"data offset past the end", withBytes(valid, 10, {71, 0, 0, 0}),
          "The pixel data offset lies outside the file."},
         {"data offset at UINT32_MAX", withBytes(valid, 10, {0xFF, 0xFF, 0xFF, 0xFF}),

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Bmp.h"
+#include "BmpBytes.h"
+#include "ScratchFile.h"
 #include "Sha256.h"
 
 // The public bitmap test suite in tests/data/bmpsuite, with the verdict the
@@ -114,6 +119,39 @@ TEST(BmpConformance, SuiteFilesGetTheirVerdicts) {
             EXPECT_NE(image.lastError, "No error.");
             EXPECT_TRUE(image.pixels.empty());
         }
+    }
+}
+
+// Bit-field files with a 40-byte header have three masks; the word behind
+// them, at bytes 66 to 69, is their first stored pixels. Pixels of many set
+// bits there change those pixels and nothing else.
+TEST(BmpConformance, BitFieldFilesTakeAnyFirstPixels) {
+    for (const char* name : {"g/rgb32bf.bmp", "g/rgb16-565.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string original = std::string(BMPSUITE_DIR) + "/" + name;
+        std::ifstream in(original, std::ios::binary);
+        ByteList bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 70U);
+        ASSERT_EQ(bytes[14], 40);  // the information header's size
+        ASSERT_EQ(bytes[10], 66);  // the pixels begin behind the three masks
+        const ByteList busy = {0xFF, 0xFF, 0xFF, 0x00};
+        std::copy(busy.begin(), busy.end(), bytes.begin() + 66);
+        const std::string patched = scratchFilePath("conformance_", "busy_first_pixels");
+        ASSERT_TRUE(writeFile(patched, bytes));
+
+        Bmp expected;
+        ASSERT_TRUE(expected.load(original.c_str())) << expected.lastError;
+        Bmp image;
+        const bool loaded = image.load(patched.c_str());
+        std::remove(patched.c_str());
+        ASSERT_TRUE(loaded) << image.lastError;
+        // Bottom-up: the first stored row is the last one of the image.
+        const std::size_t lastRow = static_cast<std::size_t>(expected.dataSize) -
+                                    static_cast<std::size_t>(expected.dataSize / expected.height);
+        std::copy(busy.begin(), busy.end(), expected.pixels.begin() + lastRow);
+        EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.begin() + image.dataSize,
+                               expected.pixels.begin(),
+                               expected.pixels.begin() + expected.dataSize));
     }
 }
 

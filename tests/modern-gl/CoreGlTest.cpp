@@ -272,6 +272,8 @@ TEST_F(CoreGlTest, FilesItCannotUseGiveNoTextureAndTheViewersReason) {
          "The file is too short for a BMP header."},
         {"16-bit image", scratchFile("sixteen", makeBmp(imageHeader(2, 2, 16), ByteList(8, 0x55))),
          "A texture needs an 8-, 24- or 32-bit image; this one has 16 bits per pixel."},
+        {"0 x 5 image", scratchFile("no_columns", makeBmp(imageHeader(0, 5, 24), {})),
+         "The image is 0 x 5 pixels; a texture needs at least one."},
         {"one pixel wider than GL takes", stripFile("wide", largest + 1),
          "The image is " + std::to_string(largest + 1) +
              " x 1 pixels; GL takes textures of at most " + std::to_string(largest) +

@@ -1,9 +1,9 @@
 #pragma once
 
 // Builds the bytes of bitmap files for the reader's tests, the viewer's
-// window tests, the fuzz seeds and the benchmarks: a 14-byte file header, a
-// 40-byte information header, optional mask words, then the stored pixel data
-// as given.
+// window tests, the fuzz seeds and the benchmarks: a 14-byte file header, the
+// 40 bytes of fields that every information header of 40 bytes or more
+// begins with, optional mask words, then the stored pixel data as given.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,8 @@ struct BmpHeader {
     std::int32_t height = 0;  // positive: bottom-up; negative: top-down
     std::int16_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::vector<std::uint32_t> masks;  // written right after the 40-byte header
+    std::vector<std::uint32_t> masks;  // written right after the 40 bytes of fields
+    std::uint32_t headerSize = 40;     // the information header's size field
     std::int64_t dataOffset = -1;      // -1: right after the header and masks
     std::uint32_t fileSizeField = 0;   // the reader must not care
 };
@@ -41,7 +42,7 @@ inline ByteList makeBmp(const BmpHeader& header, const ByteList& storedData) {
     appendU32(bytes, header.fileSizeField);
     appendU32(bytes, 0);  // reserved
     appendU32(bytes, dataOffset);
-    appendU32(bytes, 40);
+    appendU32(bytes, header.headerSize);
     appendU32(bytes, static_cast<std::uint32_t>(header.width));
     appendU32(bytes, static_cast<std::uint32_t>(header.height));
     appendU16(bytes, 1);  // planes

@@ -60,6 +60,12 @@ TEST(QuotedForTerminal, LeavesPlainNamesAndEscapesWhatCouldDriveTheTerminal) {
         {"raw-csi\x9b"
          "2J",
          "\"raw-csi\\x9b2J\""},  // no UTF-8 at all
+        // Direction controls and line or paragraph separators would turn or
+        // break the shown name: U+202E, U+2067, U+200F, U+061C, U+2028.
+        {"photo\u202egnp.bmp", "\"photo\\xe2\\x80\\xaegnp.bmp\""},
+        {"a\u2067b\u200fc\u061cd", "\"a\\xe2\\x81\\xa7b\\xe2\\x80\\x8fc\\xd8\\x9cd\""},
+        {"line\u2028separator", "\"line\\xe2\\x80\\xa8separator\""},
+        {"dash\u2014per-mille\u2030", "dash\u2014per-mille\u2030"},  // their neighbours are plain
         {"overlong\xc0\xaf", "\"overlong\\xc0\\xaf\""},
         {"cut\xe2\x82", "\"cut\\xe2\\x82\""},
         {"", "\"\""},

@@ -226,6 +226,14 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
          "",
          noTexture + "earth.png in DIR: Magic ID is invalid.; hint: this is a PNG file, not a "
                      "BMP: convert it, e.g. convert in.png out.bmp\n"},
+        {"an image of no pixels",
+         {"empty.bmp"},
+         file("empty.bmp", makeBmp(imageHeader(0, 0, 24), {})),
+         -1,
+         Sphere::plain,
+         "",
+         noTexture +
+             "empty.bmp in DIR: The image is 0 x 0 pixels; a texture needs at least one.\n"},
         {"a path with spaces",
          {"my earth.bmp"},
          image("my earth.bmp"),
