@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "EarthTexture.h"
 #include "GlutHeaders.h"
+#include "MouseInput.h"
 #include "RenderMode.h"
 #include "SceneConstants.h"
 #include "WindowFrame.h"
@@ -15,8 +16,17 @@
 // The start values come from SceneConstants.h; resetViewerState gives them again.
 int windowWidth = kStartWindowWidth;
 int windowHeight = kStartWindowHeight;
+bool leftButtonHeld = false;
+bool rightButtonHeld = false;
+float lastMouseX = 0.0f;
+float lastMouseY = 0.0f;
+float orbitAngleX = 0.0f;
+float orbitAngleY = 0.0f;
+float viewDistance = kStartViewDistance;
 int renderMode = 0;
 std::uint32_t earthTexture = 0;
+// Nothing is on screen yet, so the first frame is due.
+bool sceneChanged = true;
 std::uint64_t timerTicks = 0;
 std::uint64_t framesDrawn = 0;
 
@@ -72,6 +82,23 @@ void moveToSlotAndTurn(float slotX) {
     }
     glRotatef(orbitAngleX, 1.0f, 0.0f, 0.0f);
     glRotatef(orbitAngleY, 0.0f, 1.0f, 0.0f);
+}
+
+// The drag arithmetic is the one both viewers share (MouseInput.h), which
+// works on a DragState; the viewer keeps that state in its plain globals, so
+// each mouse event reads them into one and writes the result back.
+template <typename Step>
+void stepDrag(Step step) {
+    DragState drag{leftButtonHeld, rightButtonHeld, lastMouseX,  lastMouseY,
+                   orbitAngleX,    orbitAngleY,     viewDistance};
+    step(drag);
+    leftButtonHeld = drag.leftButtonHeld;
+    rightButtonHeld = drag.rightButtonHeld;
+    lastMouseX = drag.lastMouseX;
+    lastMouseY = drag.lastMouseY;
+    orbitAngleX = drag.orbitAngleX;
+    orbitAngleY = drag.orbitAngleY;
+    viewDistance = drag.viewDistance;
 }
 
 }  // namespace
@@ -224,4 +251,16 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
         printKeyList(std::cerr, kViewerDescription);
         std::cerr.flush();
     }
+}
+
+void onMouseButton(int button, int state, int x, int y) {
+    stepDrag([&](DragState& drag) { pressMouseButton(drag, button, state, x, y); });
+}
+
+void onMouseMotion(int x, int y) {
+    stepDrag([&](DragState& drag) {
+        if (dragMouse(drag, x, y)) {
+            sceneChanged = true;
+        }
+    });
 }

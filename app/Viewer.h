@@ -2,19 +2,25 @@
 
 #include <cstdint>
 
-#include "MouseInput.h"
 #include "Sphere.h"
 
 // Viewer state, shared by the freeglut callbacks. One thread touches it: the
-// one that runs the freeglut main loop. The drag state (buttons, pointer,
-// orbit angles, view distance) is in MouseInput.h.
+// one that runs the freeglut main loop.
 extern int windowWidth;             // drawing-area width, pixels
 extern int windowHeight;            // drawing-area height, pixels
+extern bool leftButtonHeld;         // the left mouse button is down
+extern bool rightButtonHeld;        // the right mouse button is down
+extern float lastMouseX;            // pointer at the last button event or drag step
+extern float lastMouseY;            // (window pixels, y growing downward)
+extern float orbitAngleX;           // degrees every sphere is turned about X, within (-360, 360)
+extern float orbitAngleY;           // degrees every sphere is turned about Y, within (-360, 360)
+extern float viewDistance;          // how far the row stands in front of the eye
 extern int renderMode;              // 0 filled, 1 lines, 2 points
 extern std::uint32_t earthTexture;  // 0 while the right sphere has no texture
 
-// Frame pacing. The timer draws a frame only when sceneChanged (MouseInput.h)
-// says that something visible changed since the last one.
+// Frame pacing. The timer draws a frame only when sceneChanged says that
+// something visible changed since the last one.
+extern bool sceneChanged;
 extern std::uint64_t timerTicks;   // onTimer calls so far
 extern std::uint64_t framesDrawn;  // onDisplay calls so far, one buffer swap each
 
@@ -22,8 +28,8 @@ extern std::uint64_t framesDrawn;  // onDisplay calls so far, one buffer swap ea
 extern Sphere facetedSphere;
 extern Sphere smoothSphere;
 
-// Puts every state value above and the drag state (the texture and the two
-// counts excepted) back to its start value.
+// Puts every state value above (the texture and the two counts excepted)
+// back to its start value.
 void resetViewerState();
 
 // The fixed GL state and light 0 that the viewer sets once its window exists,
@@ -41,6 +47,9 @@ void onDisplay();
 void onTimer(int value);
 void onReshape(int width, int height);
 void onKeyboard(unsigned char key, int x, int y);
+// Neither requests a redraw: the frame timer shows the change.
+void onMouseButton(int button, int state, int x, int y);
+void onMouseMotion(int x, int y);
 
 // Five white lines in the top-left corner describing smoothSphere. Leaves the
 // matrices, the current colour and lighting as it found them.

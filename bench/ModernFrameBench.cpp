@@ -84,6 +84,11 @@ void timeFrames(benchmark::State& state, const std::string& name, Frame&& frame)
     state.counters["cpu_ms"] = perFrame * 1e3;
 }
 
+ModernState& modern() {
+    static ModernState state;
+    return state;
+}
+
 std::optional<FloorScene>& floorScene() {
     static std::optional<FloorScene> scene;
     return scene;
@@ -96,13 +101,14 @@ Matrix4 startProjection() {
 }
 
 void BM_ModernFrame(benchmark::State& state) {
-    timeFrames(state, "spheremodern", [] { onDisplay(); });
+    timeFrames(state, "spheremodern", [] { drawFrame(modern()); });
 }
 
 void BM_ModernFrameWithoutTexture(benchmark::State& state) {
+    unsigned int& earthTexture = modern().gl.earthTexture;
     const unsigned int texture = earthTexture;
     earthTexture = 0;
-    timeFrames(state, "no texture", [] { onDisplay(); });
+    timeFrames(state, "no texture", [] { drawFrame(modern()); });
     earthTexture = texture;
 }
 
@@ -199,7 +205,8 @@ int main(int argc, char** argv) {
     glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
     createCoreProfileWindow("bench-modern-frame");
-    if (!setUpModernScene(std::cerr)) {
+    std::ostringstream reports;
+    if (!createGlObjects(modern(), reports, std::cerr)) {
         return 1;
     }
     ScratchFolder scratch;
@@ -208,14 +215,14 @@ int main(int argc, char** argv) {
         image = scratch.file("earth2048.bmp");
         writeBmp24(image, 2048, 1024);
     }
-    std::ostringstream reports;
+    unsigned int& earthTexture = modern().gl.earthTexture;
     earthTexture = createCoreTexture(image.c_str(), reports);
     if (earthTexture == 0) {
         std::fprintf(stderr, "no texture from %s\n", image.c_str());
         return 1;
     }
     std::streambuf* const standardOutput = std::cout.rdbuf(reports.rdbuf());
-    onReshape(kStartWindowWidth, kStartWindowHeight);  // its window-size report goes nowhere
+    resizeWindow(modern(), kStartWindowWidth, kStartWindowHeight);  // its report goes nowhere
     std::cout.rdbuf(standardOutput);
 
     {
@@ -233,9 +240,9 @@ int main(int argc, char** argv) {
     // The first frames of each compile the driver's shaders for their state.
     const unsigned int texture = earthTexture;
     for (int frame = 0; frame < 3; ++frame) {
-        onDisplay();
+        drawFrame(modern());
         earthTexture = 0;
-        onDisplay();
+        drawFrame(modern());
         earthTexture = texture;
         floorScene()->drawFrame(startProjection());
     }

@@ -95,23 +95,24 @@ void printResult(std::int64_t uploadedBytes) {
 // In spheremodern's order: the meshes built, uploaded and let go, then the
 // texture. In lines mode the frame makes the outlines too.
 int measureModern(int argc, char** argv, bool smooth, bool linesMode) {
-    meshSettings.sectorCount = kSectors;
-    meshSettings.stackCount = kStacks;
-    meshSettings.smoothShading = smooth;
-    renderMode = linesMode ? 1 : 0;
+    ModernState state;
+    state.meshSettings.sectorCount = kSectors;
+    state.meshSettings.stackCount = kStacks;
+    state.meshSettings.smoothShading = smooth;
+    state.renderMode = linesMode ? 1 : 0;
     openWindow(argc, argv);
     ScratchFolder scratch;
-    if (!setUpModernScene(std::cerr)) {
+    if (!createGlObjects(state, std::cout, std::cerr)) {
         return 1;
     }
-    earthTexture = makeTexture(scratch);
+    state.gl.earthTexture = makeTexture(scratch);
     std::streambuf* const standardOutput = std::cout.rdbuf(nullptr);
-    onReshape(kStartWindowWidth, kStartWindowHeight);
+    resizeWindow(state, kStartWindowWidth, kStartWindowHeight);
     std::cout.rdbuf(standardOutput);
-    onDisplay();
+    drawFrame(state);
     glFinish();
     std::int64_t uploaded = 0;
-    for (const SphereBuffers* buffers : {&facetedBuffers, &mainBuffers}) {
+    for (const SphereBuffers* buffers : {&state.gl.facetedBuffers, &state.gl.mainBuffers}) {
         for (const GLuint buffer : {buffers->packedVertexBuffer, buffers->triangleIndexBuffer,
                                     buffers->edgeIndexBuffer, buffers->outlineIndexBuffer}) {
             uploaded += bufferBytes(GL_ARRAY_BUFFER, buffer);

@@ -5,9 +5,9 @@
 #         -P cmake/ArchitectureGraph.cmake
 # It configures SOURCE into SCRATCH with tests, benchmarks and fuzzing off and
 # asks for the graph with --graphviz, leaving out libraries from outside the
-# tree (GL, GLU, GLUT, X11). MODE=write puts the picture into DOC; MODE=check
-# fails, naming the refresh command, when DOC holds another picture, and
-# leaves the fresh page beside the scratch folder.
+# tree (GL, GLU, GLUT, X11, libepoxy). MODE=write puts the picture into DOC;
+# MODE=check fails, naming the refresh command, when DOC holds another
+# picture, and leaves the fresh page beside the scratch folder.
 foreach(variable SOURCE SCRATCH DOC MODE)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ArchitectureGraph.cmake needs -D${variable}=...")

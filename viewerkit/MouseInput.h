@@ -1,22 +1,26 @@
 #pragma once
 
-// The mouse controls, shared by the viewer and spheremodern: dragging with the
-// left button turns every sphere, dragging up or down with the right button
-// moves the row away or nearer. Does not: draw, or request a redraw. The state
-// they change, touched only on the thread that runs the freeglut main loop:
-extern bool leftButtonHeld;
-extern bool rightButtonHeld;
-extern float lastMouseX;    // pointer at the last button event or drag step
-extern float lastMouseY;    // (window pixels, y growing downward)
-extern float orbitAngleX;   // degrees every sphere is turned about X, within (-360, 360)
-extern float orbitAngleY;   // degrees every sphere is turned about Y, within (-360, 360)
-extern float viewDistance;  // how far the row stands in front of the eye
+#include "SceneConstants.h"
 
-// Something visible changed since the last frame. onMouseMotion sets it when a
-// drag step turned or moved the spheres; a viewer that draws only what changed
-// sets it for its other changes too, and clears it when it draws.
-extern bool sceneChanged;
+// The mouse controls of both viewers: dragging with the left button turns
+// every sphere, dragging up or down with the right button moves the row away
+// or nearer. Does: the arithmetic of each event on a DragState. Does not:
+// hold the state (each viewer keeps its own), draw, or request a redraw.
 
-// freeglut callbacks. Neither requests a redraw: the frame timer shows the change.
-void onMouseButton(int button, int state, int x, int y);
-void onMouseMotion(int x, int y);
+// What the drags change, with the viewers' start values.
+struct DragState {
+    bool leftButtonHeld = false;
+    bool rightButtonHeld = false;
+    float lastMouseX = 0.0f;   // pointer at the last button event or drag step
+    float lastMouseY = 0.0f;   // (window pixels, y growing downward)
+    float orbitAngleX = 0.0f;  // degrees every sphere is turned about X, within (-360, 360)
+    float orbitAngleY = 0.0f;  // degrees every sphere is turned about Y, within (-360, 360)
+    float viewDistance = kStartViewDistance;  // how far the row stands in front of the eye
+};
+
+// A press or release (freeglut's button and state codes) at window pixel (x, y).
+void pressMouseButton(DragState& drag, int button, int state, int x, int y);
+
+// The pointer moved to (x, y) with a button held. True when the step turned
+// or moved the spheres, so that the next frame must show it.
+bool dragMouse(DragState& drag, int x, int y);

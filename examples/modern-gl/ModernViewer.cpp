@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -13,42 +11,14 @@
 #include "CoreGl.h"
 #include "CoreTexture.h"
 #include "EarthImage.h"
-#include "Matrices.h"
-#include "MeshControls.h"
-#include "MouseInput.h"
 #include "RenderMode.h"
-#include "SceneConstants.h"
-#include "Shaders.h"
 #include "Sphere.h"
-#include "SphereBuffers.h"
 #include "WebPage.h"
 #include "WindowFrame.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
-
-// The viewer's state, with the same start values; the drag state (orbit
-// angles, view distance) and the mouse callbacks are the viewer's own, from
-// MouseInput.h.
-int windowWidth = kStartWindowWidth;
-int windowHeight = kStartWindowHeight;
-int renderMode = 0;  // 0 filled, 1 lines, 2 points
-unsigned int earthTexture = 0;
-
-// The mesh controls' state: the settings and whether space has turned the
-// meshes inside out, which a rebuild keeps.
-MeshSettings meshSettings;
-bool normalsReversed = false;
-MeshFigures meshFigures;
-
-// What the shaders draw with: the meshes in buffers.
-SphereBuffers facetedBuffers;
-SphereBuffers mainBuffers;
-
-std::uint64_t timerTicks = 0;
-std::uint64_t framesDrawn = 0;
-std::uint64_t meshBuilds = 0;
 
 namespace {
 
@@ -59,83 +29,78 @@ constexpr float kRadius = 1.0f;
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
-// Left: faceted. Middle and right: the mesh the title describes. Built (and
-// timed) at start-up and by the first frame after mesh keys or space, and
-// held only until their lists are in the buffers.
-std::optional<Sphere> facetedSphere;
-std::optional<Sphere> mainSphere;
-
-// What the buffers hold: the settings and the turn inside out they were built with.
-MeshSettings builtSettings;
-bool builtReversed = false;
-
 constexpr int kLinesMode = 1;  // the d key's second mode
-
-// The programs, and the projection that onReshape keeps in step with the window.
-LitProgram litProgram;
-LitProgram texturedProgram;
-EdgeProgram edgeProgram;
-Matrix4 projection = identityMatrix();
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void generateMeshes() {
+// Both meshes as the settings ask: the left one faceted, the other with the
+// settings' shading; and how long building them took.
+struct Meshes {
+    MeshSettings settings;
+    bool reversed;
+    Sphere faceted;
+    Sphere main;
+    double generationMs;
+};
+
+Meshes generateMeshes(const MeshSettings& settings, bool reversed) {
     const Clock::time_point start = Clock::now();
-    facetedSphere.emplace(kRadius, meshSettings.sectorCount, meshSettings.stackCount, false,
-                          meshSettings.upAxis);
-    mainSphere.emplace(kRadius, meshSettings.sectorCount, meshSettings.stackCount,
-                       meshSettings.smoothShading, meshSettings.upAxis);
-    if (normalsReversed) {
-        facetedSphere->reverseNormals();
-        mainSphere->reverseNormals();
+    Meshes meshes{
+        settings, reversed,
+        Sphere(kRadius, settings.sectorCount, settings.stackCount, false, settings.upAxis),
+        Sphere(kRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
+               settings.upAxis),
+        0.0};
+    if (reversed) {
+        meshes.faceted.reverseNormals();
+        meshes.main.reverseNormals();
     }
-    meshFigures.generationMs = millisecondsSince(start);
-    meshFigures.vertexCount = mainSphere->getVertexCount();
-    meshFigures.indexCount = mainSphere->getIndexCount();
-    meshFigures.facetedVertexCount = facetedSphere->getVertexCount();
-    builtSettings = meshSettings;
-    builtReversed = normalsReversed;
-    ++meshBuilds;
+    meshes.generationMs = millisecondsSince(start);
+    return meshes;
 }
 
-void uploadMeshes() {
+// Copies both meshes into their buffers and notes what the buffers now hold.
+void uploadMeshes(ModernState& state, const Meshes& meshes) {
     const Clock::time_point start = Clock::now();
-    uploadSphere(*facetedSphere, facetedBuffers);
-    uploadSphere(*mainSphere, mainBuffers);
+    uploadSphere(meshes.faceted, state.gl.facetedBuffers);
+    uploadSphere(meshes.main, state.gl.mainBuffers);
     // glBufferData may return before the driver has taken the data; waiting
     // for GL makes the time include the whole copy.
     glFinish();
-    meshFigures.uploadMs = millisecondsSince(start);
+    MeshFigures& figures = state.meshFigures;
+    figures.uploadMs = millisecondsSince(start);
+    figures.generationMs = meshes.generationMs;
+    figures.vertexCount = meshes.main.getVertexCount();
+    figures.indexCount = meshes.main.getIndexCount();
+    figures.facetedVertexCount = meshes.faceted.getVertexCount();
+    state.builtSettings = meshes.settings;
+    state.builtReversed = meshes.reversed;
 }
 
-// The lists go once GL holds their copies: drawing needs only the buffers and
-// their counts, and a rebuild starts from the settings.
-void releaseMeshLists() {
-    facetedSphere.reset();
-    mainSphere.reset();
+// Settings, then meshes, then buffers, then the title. The lists go as soon
+// as GL holds their copies: drawing needs only the buffers and their counts,
+// and the next rebuild starts from the settings.
+void rebuildMeshes(ModernState& state) {
+    uploadMeshes(state, generateMeshes(state.meshSettings, state.normalsReversed));
+    ++state.meshBuilds;
+    glutSetWindowTitle(windowTitle(state.builtSettings, state.meshFigures).c_str());
 }
 
-bool meshesOutOfDate() {
-    return meshSettings.sectorCount != builtSettings.sectorCount ||
-           meshSettings.stackCount != builtSettings.stackCount ||
-           meshSettings.smoothShading != builtSettings.smoothShading ||
-           meshSettings.upAxis != builtSettings.upAxis || normalsReversed != builtReversed;
+bool meshesOutOfDate(const ModernState& state) {
+    const MeshSettings& wanted = state.meshSettings;
+    const MeshSettings& built = state.builtSettings;
+    return wanted.sectorCount != built.sectorCount || wanted.stackCount != built.stackCount ||
+           wanted.smoothShading != built.smoothShading || wanted.upAxis != built.upAxis ||
+           state.normalsReversed != state.builtReversed;
 }
 
-void rebuildMeshes() {
-    generateMeshes();
-    uploadMeshes();
-    releaseMeshLists();
-    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
-}
-
-// Keys only say what they want; the next frame builds it once, however many
-// came since the last (a queue of arrow keys at 2048 x 1024 would otherwise
-// rebuild for each, a second apiece, before Escape is read).
-void requestMeshes() {
-    sceneChanged = true;
+// Mesh keys only say what they want; the next frame builds it once, however
+// many came since the last (a queue of arrow keys at 2048 x 1024 would
+// otherwise rebuild for each, a second apiece, before Escape is read).
+void requestMeshes(ModernState& state) {
+    state.sceneChanged = true;
 }
 
 // glLightfv and glMaterialfv: set once, since they never change.
@@ -183,113 +148,50 @@ void setFixedGlState() {
 
 // glTranslatef to the slot, then the two glRotatef: each sphere turns about
 // its own centre.
-Matrix4 placeSphere(const Matrix4& view, float slotX) {
+Matrix4 placeSphere(const ModernState& state, const Matrix4& view, float slotX) {
     Matrix4 modelView = multiply(view, translationMatrix(slotX, 0.0f, 0.0f));
-    modelView = multiply(modelView, rotationMatrix(orbitAngleX, 1.0f, 0.0f, 0.0f));
-    return multiply(modelView, rotationMatrix(orbitAngleY, 0.0f, 1.0f, 0.0f));
+    modelView = multiply(modelView, rotationMatrix(state.drag.orbitAngleX, 1.0f, 0.0f, 0.0f));
+    return multiply(modelView, rotationMatrix(state.drag.orbitAngleY, 0.0f, 1.0f, 0.0f));
 }
 
-void drawLit(const SphereBuffers& buffers, const Matrix4& modelView, bool textured) {
-    const LitProgram& lit = textured ? texturedProgram : litProgram;
+void drawLit(const ModernState& state, const SphereBuffers& buffers, const Matrix4& modelView,
+             bool textured) {
+    const LitProgram& lit = textured ? state.gl.texturedProgram : state.gl.litProgram;
     glUseProgram(lit.program);
-    const Matrix4 modelViewProjection = multiply(projection, modelView);
+    const Matrix4 modelViewProjection = multiply(state.projection, modelView);
     const Matrix3 normals = normalMatrix(modelView);
     glUniformMatrix4fv(lit.modelViewProjection, 1, GL_FALSE, modelViewProjection.elements.data());
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, normals.elements.data());
-    drawTriangles(buffers, renderMode);
+    drawTriangles(buffers, state.renderMode);
 }
 
 // The filled pass pushed back by a polygon offset so that the wire drawn next
 // over the same surface wins the depth test.
-void drawLitWithEdges(const SphereBuffers& buffers, const Matrix4& modelView) {
+void drawLitWithEdges(const ModernState& state, const SphereBuffers& buffers,
+                      const Matrix4& modelView) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
-    drawLit(buffers, modelView, false);
+    drawLit(state, buffers, modelView, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    glUseProgram(edgeProgram.program);
-    const Matrix4 modelViewProjection = multiply(projection, modelView);
-    glUniformMatrix4fv(edgeProgram.modelViewProjection, 1, GL_FALSE,
-                       modelViewProjection.elements.data());
+    const EdgeProgram& edge = state.gl.edgeProgram;
+    glUseProgram(edge.program);
+    const Matrix4 modelViewProjection = multiply(state.projection, modelView);
+    glUniformMatrix4fv(edge.modelViewProjection, 1, GL_FALSE, modelViewProjection.elements.data());
     drawEdges(buffers);
 }
 
-}  // namespace
-
-bool setUpModernScene(std::ostream& errors) {
-    litProgram = buildLitProgram(errors, false);
-    texturedProgram = buildLitProgram(errors, true);
-    edgeProgram = buildEdgeProgram(errors);
-    if (litProgram.program == 0 || texturedProgram.program == 0 || edgeProgram.program == 0) {
-        return false;
-    }
-    setFixedGlState();
-    setLightAndMaterial(litProgram);
-    setLightAndMaterial(texturedProgram);
-    glUseProgram(edgeProgram.program);
-    glUniform4fv(edgeProgram.colour, 1, kEdgeColour);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
-    facetedBuffers = createSphereBuffers();
-    mainBuffers = createSphereBuffers();
-    if (!mainSphere) {
-        generateMeshes();
-    }
-    uploadMeshes();
-    releaseMeshLists();
-    glutSetWindowTitle(windowTitle(meshSettings, meshFigures).c_str());
-    return true;
-}
-
-// Called for the timer's redraws and, by freeglut itself, whenever the window
-// must be repainted (exposed, first shown).
-void onDisplay() {
-    sceneChanged = false;
-    ++framesDrawn;
-    if (meshesOutOfDate()) {
-        rebuildMeshes();
-    }
-    // The outlines are held only while lines mode draws them.
-    for (SphereBuffers* buffers : {&facetedBuffers, &mainBuffers}) {
+// The outlines are held only while lines mode draws them.
+void holdOutlinesForMode(ModernState& state) {
+    for (SphereBuffers* buffers : {&state.gl.facetedBuffers, &state.gl.mainBuffers}) {
         const bool held = buffers->outlineIndexCount > 0;
-        if (renderMode == kLinesMode && !held) {
+        if (state.renderMode == kLinesMode && !held) {
             makeOutlines(*buffers);
-        } else if (renderMode != kLinesMode && held) {
+        } else if (state.renderMode != kLinesMode && held) {
             dropOutlines(*buffers);
         }
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const Matrix4 view = translationMatrix(0.0f, 0.0f, -viewDistance);
-    drawLitWithEdges(facetedBuffers, placeSphere(view, -kSphereSpacing));
-    drawLitWithEdges(mainBuffers, placeSphere(view, 0.0f));
-    drawLit(mainBuffers, placeSphere(view, kSphereSpacing), earthTexture != 0);
-    glutSwapBuffers();
-    showOnPage(meshSettings, renderMode, normalsReversed, windowTitle(meshSettings, meshFigures),
-               overlayLines(kRadius, meshSettings, meshFigures));
 }
-
-void onTimer(int value) {
-    glutTimerFunc(static_cast<unsigned int>(value), onTimer, value);
-    ++timerTicks;
-    // An unchanged picture is not drawn again, as in the viewer.
-    if (sceneChanged) {
-        glutPostRedisplay();
-    }
-}
-
-void onReshape(int width, int height) {
-    windowWidth = width;
-    windowHeight = height;
-    sceneChanged = true;
-    glViewport(0, 0, width, height);
-    // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
-    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
-    projection =
-        perspectiveMatrix(kFieldOfViewDegrees, static_cast<double>(aspect), kNearPlane, kFarPlane);
-    printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
-}
-
-namespace {
 
 const ViewerDescription kModernDescription = {
     "spheremodern",
@@ -303,8 +205,79 @@ const ViewerDescription kModernDescription = {
 
 }  // namespace
 
-void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
+bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors) {
+    GlObjects& gl = state.gl;
+    gl.litProgram = buildLitProgram(errors, false);
+    gl.texturedProgram = buildLitProgram(errors, true);
+    gl.edgeProgram = buildEdgeProgram(errors);
+    if (gl.litProgram.program == 0 || gl.texturedProgram.program == 0 ||
+        gl.edgeProgram.program == 0) {
+        return false;
+    }
+    setFixedGlState();
+    setLightAndMaterial(gl.litProgram);
+    setLightAndMaterial(gl.texturedProgram);
+    glUseProgram(gl.edgeProgram.program);
+    glUniform4fv(gl.edgeProgram.colour, 1, kEdgeColour);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    gl.facetedBuffers = createSphereBuffers();
+    gl.mainBuffers = createSphereBuffers();
+    rebuildMeshes(state);
+    if (!state.imageFile.empty()) {
+        // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+        gl.earthTexture = makeEarthTexture(createCoreTexture, state.imageFile, state.imageNamed,
+                                           "spheremodern", out, errors);
+    }
+    return true;
+}
+
+void deleteGlObjects(ModernState& state) {
+    GlObjects& gl = state.gl;
+    // Name 0 is passed over by every one of these calls.
+    glDeleteProgram(gl.litProgram.program);
+    glDeleteProgram(gl.texturedProgram.program);
+    glDeleteProgram(gl.edgeProgram.program);
+    deleteSphereBuffers(gl.facetedBuffers);
+    deleteSphereBuffers(gl.mainBuffers);
+    glDeleteTextures(1, &gl.earthTexture);
+    gl = GlObjects{};
+}
+
+void drawFrame(ModernState& state) {
+    state.sceneChanged = false;
+    ++state.framesDrawn;
+    if (meshesOutOfDate(state)) {
+        rebuildMeshes(state);
+    }
+    holdOutlinesForMode(state);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const Matrix4 view = translationMatrix(0.0f, 0.0f, -state.drag.viewDistance);
+    const GlObjects& gl = state.gl;
+    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, view, -kSphereSpacing));
+    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, view, 0.0f));
+    drawLit(state, gl.mainBuffers, placeSphere(state, view, kSphereSpacing), gl.earthTexture != 0);
+    glutSwapBuffers();
+    showOnPage(state.meshSettings, state.renderMode, state.normalsReversed,
+               windowTitle(state.meshSettings, state.meshFigures),
+               overlayLines(kRadius, state.meshSettings, state.meshFigures));
+}
+
+void resizeWindow(ModernState& state, int width, int height) {
+    state.windowWidth = width;
+    state.windowHeight = height;
+    state.sceneChanged = true;
+    glViewport(0, 0, width, height);
+    // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    state.projection =
+        perspectiveMatrix(kFieldOfViewDegrees, static_cast<double>(aspect), kNearPlane, kFarPlane);
+    printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
+}
+
+void pressKey(ModernState& state, unsigned char key) {
     if (key == kEscapeKey) {
+        deleteGlObjects(state);
         std::exit(0);
     }
     if (key == 'h' || key == '?') {
@@ -314,43 +287,37 @@ void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
     }
     if (key == ' ') {
         // Normals and winding change; the lists are gone, so the meshes are built again.
-        normalsReversed = !normalsReversed;
-        requestMeshes();
+        state.normalsReversed = !state.normalsReversed;
+        requestMeshes(state);
         return;
     }
     if (key == 'd' || key == 'D') {
-        stepRenderMode(renderMode);
-        sceneChanged = true;
+        stepRenderMode(state.renderMode);
+        state.sceneChanged = true;
         return;
     }
-    if (applyMeshKey(key, meshSettings)) {
-        requestMeshes();
+    if (applyMeshKey(key, state.meshSettings)) {
+        requestMeshes(state);
     }
 }
 
-void onSpecialKey(int key, int /*x*/, int /*y*/) {
-    if (applyMeshSpecialKey(key, meshSettings)) {
-        requestMeshes();
+void pressSpecialKey(ModernState& state, int key) {
+    if (applyMeshSpecialKey(key, state.meshSettings)) {
+        requestMeshes(state);
     }
 }
 
-#if defined(__EMSCRIPTEN__)
-// What the page's controls call: the mesh settings all at once (one rebuild
-// for any number of changes, by the next frame), and the viewer's own keys
-// (d, space).
-extern "C" {
-EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
-    const MeshSettings wanted{sectors, stacks, smooth != 0, upAxis};
-    if (applyMeshSettings(wanted, meshSettings)) {
-        requestMeshes();
+void movePointer(ModernState& state, int x, int y) {
+    if (dragMouse(state.drag, x, y)) {
+        state.sceneChanged = true;
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
-    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+void askForMesh(ModernState& state, const MeshSettings& wanted) {
+    if (applyMeshSettings(wanted, state.meshSettings)) {
+        requestMeshes(state);
+    }
 }
-}
-#endif
 
 int runModernViewer(int argc, char** argv) {
     const ViewerCommandLine commandLine = parseViewerCommandLine(argc, argv);
@@ -358,17 +325,25 @@ int runModernViewer(int argc, char** argv) {
     if (status >= 0) {
         return status;
     }
-    generateMeshes();
-    // The first output, before any window exists, as the viewer's.
-    mainSphere->printReport();
+    // Static: in the browser the main loop does not come back here, and this
+    // function's stack is given up when it starts.
+    static ModernState state;
+    state.imageFile = commandLine.imageFile;
+    state.imageNamed = commandLine.imageNamed;
+    // The first output, before any window exists, as the viewer's. The
+    // buffers get meshes of their own once the context exists.
+    const MeshSettings& start = state.meshSettings;
+    Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
+        .printReport();
 
     reportFreeglutErrors();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(state.windowWidth, state.windowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
     createCoreProfileWindow("spheremodern");
 
+    setCallbackState(state);
     glutDisplayFunc(onDisplay);
     glutTimerFunc(kFramePeriodMs, onTimer, kFramePeriodMs);
     glutReshapeFunc(onReshape);
@@ -377,14 +352,73 @@ int runModernViewer(int argc, char** argv) {
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseMotion);
 
-    if (!setUpModernScene(std::cerr)) {
+    if (!createGlObjects(state, std::cout, std::cerr)) {
         return 1;
     }
-    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
-    earthTexture = makeEarthTexture(createCoreTexture, commandLine.imageFile,
-                                    commandLine.imageNamed, "spheremodern", std::cout, std::cerr);
-
     // freeglut ends the process with status 0 when the window is closed.
     glutMainLoop();
     return 0;
 }
+
+namespace {
+
+// freeglut's callbacks take no user pointer, so they reach the state through
+// this one.
+ModernState* callbackState = nullptr;
+
+}  // namespace
+
+void setCallbackState(ModernState& state) {
+    callbackState = &state;
+}
+
+// Called for the timer's redraws and, by freeglut itself, whenever the window
+// must be repainted (exposed, first shown).
+void onDisplay() {
+    drawFrame(*callbackState);
+}
+
+void onTimer(int value) {
+    glutTimerFunc(static_cast<unsigned int>(value), onTimer, value);
+    ModernState& state = *callbackState;
+    ++state.timerTicks;
+    // An unchanged picture is not drawn again, as in the viewer.
+    if (state.sceneChanged) {
+        glutPostRedisplay();
+    }
+}
+
+void onReshape(int width, int height) {
+    resizeWindow(*callbackState, width, height);
+}
+
+void onKeyboard(unsigned char key, int /*x*/, int /*y*/) {
+    pressKey(*callbackState, key);
+}
+
+void onSpecialKey(int key, int /*x*/, int /*y*/) {
+    pressSpecialKey(*callbackState, key);
+}
+
+void onMouseButton(int button, int buttonState, int x, int y) {
+    pressMouseButton(callbackState->drag, button, buttonState, x, y);
+}
+
+void onMouseMotion(int x, int y) {
+    movePointer(*callbackState, x, y);
+}
+
+#if defined(__EMSCRIPTEN__)
+// What the page's controls call: the mesh settings all at once (one rebuild
+// for any number of changes, by the next frame), and the viewer's own keys
+// (d, space).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
+    askForMesh(*callbackState, MeshSettings{sectors, stacks, smooth != 0, upAxis});
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
+    onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+}
+#endif

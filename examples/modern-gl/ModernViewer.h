@@ -2,49 +2,104 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
+#include "Matrices.h"
 #include "MeshControls.h"
+#include "MouseInput.h"
+#include "SceneConstants.h"
+#include "Shaders.h"
 #include "SphereBuffers.h"
 
 // spheremodern: the viewer's three spheres, drawn from GL buffers with GLSL
 // shaders in an OpenGL 3.3 core-profile context, with live mesh controls.
 //
-// Its state, shared by the freeglut callbacks below and touched only on the
-// thread that runs the main loop. The drag state and the mouse callbacks are
-// the viewer's own, from MouseInput.h.
-extern int windowWidth;            // drawing-area width, pixels
-extern int windowHeight;           // drawing-area height, pixels
-extern int renderMode;             // 0 filled, 1 lines, 2 points
-extern unsigned int earthTexture;  // 0 while the right sphere has no texture
-extern MeshSettings meshSettings;  // what the mesh keys have asked for
-extern bool normalsReversed;       // space has turned both meshes inside out
-extern MeshFigures meshFigures;    // what the title shows of the meshes in the buffers
-// Left: the faceted mesh. Middle and right: the mesh of meshSettings.
-extern SphereBuffers facetedBuffers;
-extern SphereBuffers mainBuffers;
+// All its state is one ModernState, handed to each step: createGlObjects
+// (init) and deleteGlObjects (cleanup) make and free what lives in the GL
+// context, drawFrame draws, and the input steps change the settings. No step
+// keeps state of its own or opens a window (runModernViewer does); all run on
+// the thread of the freeglut main loop.
 
-// Frame pacing. The timer draws a frame only when sceneChanged (MouseInput.h)
-// says that something visible changed since the last one; mesh keys and space
-// set it too, and that frame builds the meshes they asked for, once.
-extern std::uint64_t timerTicks;   // onTimer calls so far
-extern std::uint64_t framesDrawn;  // onDisplay calls so far, one buffer swap each
-extern std::uint64_t meshBuilds;   // both meshes generated, so far
+// What lives in the GL context: made together by createGlObjects, freed
+// together by deleteGlObjects.
+struct GlObjects {
+    LitProgram litProgram;          // left and middle spheres
+    LitProgram texturedProgram;     // right sphere
+    EdgeProgram edgeProgram;        // the wire
+    SphereBuffers facetedBuffers;   // left: the faceted mesh
+    SphereBuffers mainBuffers;      // middle and right: the mesh of meshSettings
+    unsigned int earthTexture = 0;  // 0 while the right sphere has no texture
+};
 
-// Everything the window's context needs but the texture: the programs, the
-// fixed GL state, light and material, both meshes (at meshSettings) in their
-// buffers, and the window title. Call once, with the core-profile context
-// current. False, with the compiler's log on `errors`, when a program does not
-// build.
-bool setUpModernScene(std::ostream& errors);
+struct ModernState {
+    // The viewer's own controls, with its start values.
+    int windowWidth = kStartWindowWidth;  // drawing area, pixels
+    int windowHeight = kStartWindowHeight;
+    DragState drag;      // buttons, pointer, orbit angles, view distance
+    int renderMode = 0;  // 0 filled, 1 lines, 2 points
 
-// Prints the sphere report, creates the window and its context, the scene and
-// the texture, then runs the freeglut main loop. Returns 0 only if that loop
-// ever returns.
+    // What the mesh keys and space ask for.
+    MeshSettings meshSettings;
+    bool normalsReversed = false;  // space has turned both meshes inside out
+
+    // The image for the right sphere; "" for none.
+    std::string imageFile;
+    bool imageNamed = false;  // the user named it on the command line
+
+    GlObjects gl;
+    Matrix4 projection = identityMatrix();  // kept in step with the window
+    // What the buffers hold: the settings and the turn they were built with,
+    // and the figures that the title shows of them.
+    MeshSettings builtSettings;
+    bool builtReversed = false;
+    MeshFigures meshFigures;
+
+    // Frame pacing: the timer asks for a frame only when something visible
+    // changed since the last one. Nothing is on screen at first.
+    bool sceneChanged = true;
+    std::uint64_t timerTicks = 0;   // timer ticks so far
+    std::uint64_t framesDrawn = 0;  // frames so far, one buffer swap each
+    std::uint64_t meshBuilds = 0;   // both meshes generated, so far
+};
+
+// Init: the programs, the fixed GL state, light and material, both meshes
+// built at the state's settings and copied into their buffers, the window
+// title, and the earth texture when the state names an image (its report on
+// `out`, why there is none on `errors`). Call with the core-profile context
+// current. False, with the compiler's log on `errors`, when a program does
+// not build.
+bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors);
+
+// Cleanup: frees every program, buffer and texture of state.gl, whatever
+// createGlObjects got to make, and sets their names back to 0.
+void deleteGlObjects(ModernState& state);
+
+// Frame: when the buffers hold other meshes than the settings ask for, builds
+// and uploads those first; then draws the three spheres and swaps.
+void drawFrame(ModernState& state);
+
+// Input. Each changes the state and, when that shows, sets sceneChanged so
+// that the next tick draws; none builds a mesh or draws. resizeWindow also
+// sets the viewport and prints the window-size report. A mouse button goes
+// to pressMouseButton(state.drag, ...) (MouseInput.h): a press shows nothing.
+void resizeWindow(ModernState& state, int width, int height);
+void pressKey(ModernState& state, unsigned char key);  // Escape frees the GL objects and quits
+void pressSpecialKey(ModernState& state, int key);
+void movePointer(ModernState& state, int x, int y);  // with a button held
+// The mesh settings all at once, as the web page's controls ask for them.
+void askForMesh(ModernState& state, const MeshSettings& wanted);
+
+// Parses the command line, prints the sphere report, creates the window and
+// its context and the GL objects, then runs the freeglut main loop. Returns
+// 0 only if that loop ever returns.
 int runModernViewer(int argc, char** argv);
 
-// freeglut callbacks.
+// freeglut callbacks, for the state last given to setCallbackState.
+void setCallbackState(ModernState& state);
 void onDisplay();
 void onTimer(int value);
 void onReshape(int width, int height);
 void onKeyboard(unsigned char key, int x, int y);
 void onSpecialKey(int key, int x, int y);
+void onMouseButton(int button, int buttonState, int x, int y);
+void onMouseMotion(int x, int y);

@@ -75,6 +75,14 @@ SphereBuffers createSphereBuffers() {
     return buffers;
 }
 
+void deleteSphereBuffers(SphereBuffers& buffers) {
+    glDeleteVertexArrays(1, &buffers.vertexArray);
+    const GLuint names[] = {buffers.packedVertexBuffer, buffers.triangleIndexBuffer,
+                            buffers.edgeIndexBuffer, buffers.outlineIndexBuffer};
+    glDeleteBuffers(4, names);
+    buffers = SphereBuffers{};
+}
+
 void uploadSphere(const Sphere& sphere, SphereBuffers& buffers) {
     // The element buffer binding belongs to the vertex array, so bind that
     // first; the array buffer binding is global state and may come and go.

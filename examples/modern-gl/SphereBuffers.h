@@ -22,6 +22,9 @@ struct SphereBuffers {
 // PackedVertex.h set once. The buffers stay empty until uploadSphere.
 SphereBuffers createSphereBuffers();
 
+// Frees the array and the buffers, and sets every name and count back to 0.
+void deleteSphereBuffers(SphereBuffers& buffers);
+
 // Copies the sphere's packed vertices and its index lists into the buffers,
 // replacing what they held, and leaves the outlines empty.
 void uploadSphere(const Sphere& sphere, SphereBuffers& buffers);

@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BmpBytes.h"
 #include "CoreContext.h"
 #include "CoreGl.h"
 #include "FreeglutTicks.h"
 #include "GlContext.h"
 #include "ModernViewer.h"
-#include "MouseInput.h"
+#include "ScratchFile.h"
 #include "Shaders.h"
 #include "Sphere.h"
 
@@ -34,10 +36,11 @@ std::vector<Element> bufferContents(GLuint buffer) {
 
 // The buffers hold the meshes of `sectors` x `stacks` at the settings' shading
 // and axis, turned inside out when space says so: the left one faceted.
-void expectBuffersHold(int sectors, int stacks) {
+void expectBuffersHold(const ModernState& state, int sectors, int stacks) {
+    const MeshSettings& meshSettings = state.meshSettings;
     Sphere faceted(1.0f, sectors, stacks, false, meshSettings.upAxis);
     Sphere main(1.0f, sectors, stacks, meshSettings.smoothShading, meshSettings.upAxis);
-    if (normalsReversed) {
+    if (state.normalsReversed) {
         faceted.reverseNormals();
         main.reverseNormals();
     }
@@ -45,7 +48,8 @@ void expectBuffersHold(int sectors, int stacks) {
         const char* name;
         const Sphere& sphere;
         const SphereBuffers& buffers;
-    } meshes[] = {{"faceted", faceted, facetedBuffers}, {"main", main, mainBuffers}};
+    } meshes[] = {{"faceted", faceted, state.gl.facetedBuffers},
+                  {"main", main, state.gl.mainBuffers}};
     for (const auto& mesh : meshes) {
         SCOPED_TRACE(mesh.name);
         EXPECT_EQ(bufferContents<float>(mesh.buffers.packedVertexBuffer),
@@ -57,24 +61,31 @@ void expectBuffersHold(int sectors, int stacks) {
         EXPECT_EQ(mesh.buffers.triangleIndexCount,
                   static_cast<GLsizei>(mesh.sphere.getTriangleIndices().size()));
         // Only lines mode holds the outlines: each triangle's three segments.
-        const GLsizei outlines = renderMode == 1 ? 2 * mesh.buffers.triangleIndexCount : 0;
+        const GLsizei outlines = state.renderMode == 1 ? 2 * mesh.buffers.triangleIndexCount : 0;
         EXPECT_EQ(mesh.buffers.outlineIndexCount, outlines);
         EXPECT_EQ(bufferContents<std::uint32_t>(mesh.buffers.outlineIndexBuffer).size(),
                   static_cast<std::size_t>(outlines));
     }
-    EXPECT_EQ(meshFigures.vertexCount, main.getVertexCount());
-    EXPECT_EQ(meshFigures.facetedVertexCount, faceted.getVertexCount());
+    EXPECT_EQ(state.meshFigures.vertexCount, main.getVertexCount());
+    EXPECT_EQ(state.meshFigures.facetedVertexCount, faceted.getVertexCount());
 }
 
-// One window and one scene for the whole test program: setUpModernScene runs once.
+// The one state that the callbacks work on in this test program.
+ModernState& scene() {
+    static ModernState state;
+    return state;
+}
+
+// One window and one scene for the whole test program: its GL objects are made once.
 class ModernCallbacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!ensureGlContext(createCoreProfileWindow)) {
             GTEST_SKIP() << "no private X server for a GL context";
         }
-        static const bool sceneReady = setUpModernScene(std::cerr);
+        static const bool sceneReady = createGlObjects(scene(), std::cout, std::cerr);
         ASSERT_TRUE(sceneReady);
+        setCallbackState(scene());
         glutDisplayFunc(onDisplay);
         glutReshapeFunc(onReshape);
     }
@@ -92,6 +103,10 @@ protected:
 TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNextTick) {
     std::streambuf* const standardOutput = std::cout.rdbuf(nullptr);  // the resize reports
     glutTimerFunc(33, onTimer, 33);
+    const ModernState& state = scene();
+    const std::uint64_t& framesDrawn = state.framesDrawn;
+    const std::uint64_t& timerTicks = state.timerTicks;
+    const std::uint64_t& meshBuilds = state.meshBuilds;
 
     // The window's first repaints and the first tick draw the start picture...
     std::uint64_t frames = framesDrawn;
@@ -190,13 +205,83 @@ TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNe
         EXPECT_EQ(framesDrawn, frames) << "later ticks";
         EXPECT_EQ(meshBuilds - builds, input.builds ? 1u : 0u) << "later ticks";
         // The buffers hold what the keys asked for last.
-        expectBuffersHold(meshSettings.sectorCount, meshSettings.stackCount);
+        expectBuffersHold(state, state.meshSettings.sectorCount, state.meshSettings.stackCount);
     }
-    EXPECT_EQ(renderMode, 0);
-    EXPECT_EQ(meshSettings.sectorCount, 32);
-    EXPECT_EQ(meshSettings.stackCount, 19);
-    EXPECT_FALSE(normalsReversed);
+    EXPECT_EQ(state.renderMode, 0);
+    EXPECT_EQ(state.meshSettings.sectorCount, 32);
+    EXPECT_EQ(state.meshSettings.stackCount, 19);
+    EXPECT_FALSE(state.normalsReversed);
     std::cout.rdbuf(standardOutput);
+}
+
+// Every GL name that a state's objects hold, with the query that tells
+// whether GL still has such an object.
+struct GlName {
+    std::string what;
+    GLuint name;
+    bool (*exists)(GLuint);
+};
+
+std::vector<GlName> namesOf(const GlObjects& gl) {
+    const auto program = [](GLuint name) { return glIsProgram(name) == GL_TRUE; };
+    const auto buffer = [](GLuint name) { return glIsBuffer(name) == GL_TRUE; };
+    const auto array = [](GLuint name) { return glIsVertexArray(name) == GL_TRUE; };
+    const auto texture = [](GLuint name) { return glIsTexture(name) == GL_TRUE; };
+    std::vector<GlName> names = {{"lit program", gl.litProgram.program, program},
+                                 {"textured program", gl.texturedProgram.program, program},
+                                 {"edge program", gl.edgeProgram.program, program},
+                                 {"earth texture", gl.earthTexture, texture}};
+    const struct {
+        const char* side;
+        const SphereBuffers& buffers;
+    } meshes[] = {{"faceted", gl.facetedBuffers}, {"main", gl.mainBuffers}};
+    for (const auto& mesh : meshes) {
+        const std::string of = std::string(" of ") + mesh.side;
+        const SphereBuffers& buffers = mesh.buffers;
+        names.push_back({"vertex array" + of, buffers.vertexArray, array});
+        names.push_back({"packed vertices" + of, buffers.packedVertexBuffer, buffer});
+        names.push_back({"triangles" + of, buffers.triangleIndexBuffer, buffer});
+        names.push_back({"edges" + of, buffers.edgeIndexBuffer, buffer});
+        names.push_back({"outlines" + of, buffers.outlineIndexBuffer, buffer});
+    }
+    return names;
+}
+
+// Making and freeing the GL objects are steps of their own: a state gets
+// objects made from its own settings and image, cleanup frees every one, and
+// making them again (as after a lost context) gives the same meshes.
+TEST_F(ModernCallbacksTest, GlObjectsAreMadeFromTheStateAndEveryOneIsFreed) {
+    const std::string image = scratchFilePath("modern_objects_", "earth");
+    // 4 x 2 grey pixels of 3 bytes: rows of 12 bytes, which need no padding.
+    ASSERT_TRUE(writeFile(image, makeBmp(imageHeader(4, 2, 24), ByteList(24, 0x80))));
+    ModernState state;
+    state.meshSettings = {5, 3, false, 1};
+    state.normalsReversed = true;
+    state.imageFile = image;
+    for (const char* round : {"made", "made again"}) {
+        SCOPED_TRACE(round);
+        std::ostringstream out;
+        std::ostringstream errors;
+        ASSERT_TRUE(createGlObjects(state, out, errors)) << errors.str();
+        EXPECT_EQ(errors.str(), "");
+        EXPECT_EQ(out.str().rfind("===== Bmp =====\nWidth: 4 pixels\nHeight: 2 pixels\n", 0), 0u)
+            << out.str();
+        expectBuffersHold(state, 5, 3);
+        EXPECT_EQ(state.meshSettings.upAxis, 1) << "the settings are the state's own";
+
+        const std::vector<GlName> made = namesOf(state.gl);
+        for (const GlName& object : made) {
+            EXPECT_TRUE(object.exists(object.name)) << object.what << " " << object.name;
+        }
+        deleteGlObjects(state);
+        for (const GlName& object : made) {
+            EXPECT_FALSE(object.exists(object.name)) << object.what << " was left";
+        }
+        for (const GlName& object : namesOf(state.gl)) {
+            EXPECT_EQ(object.name, 0u) << object.what << " keeps a freed name";
+        }
+    }
+    std::remove(image.c_str());
 }
 
 // Only the program of the textured sphere has a sampler: a software renderer
