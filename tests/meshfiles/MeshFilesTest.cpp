@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "MeshFiles.h"
-#include "MeshTestSupport.h"
 #include "Sphere.h"
 
 namespace {
@@ -129,8 +128,15 @@ ObjContent readObj(const std::string& text) {
     return content;
 }
 
+// Bit for bit, so that -0 and 0 differ.
 bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && sameBits(a.data(), b.data(), a.size());
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 struct MeshCase {
