@@ -18,7 +18,7 @@ int writeSphereMesh(const MeshCommandLine& commandLine, std::ostream& out, std::
         MeshCommandLine refused;
         refused.action = MeshCommandLine::Action::usageError;
         refused.problem = shownName + " is a folder; name a file, such as " +
-                          (fs::path(name) / "sphere.obj").string();
+                          quotedForTerminal((fs::path(name) / "sphere.obj").string());
         return answerMeshCommandLine(refused, out, errors);
     }
     const bool existed = fs::exists(fs::symlink_status(fs::path(name), unknown));

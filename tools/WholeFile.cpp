@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <system_error>
 
+#include "EarthImage.h"
+
 #if defined(_WIN32)
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -49,19 +51,23 @@ long processNumber() {
     return static_cast<long>(GetCurrentProcessId());
 }
 
-Handle createNew(const std::string& path, bool* taken) {
+Handle createNew(const std::string& path, bool* taken, std::string* reason) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    *taken = file == INVALID_HANDLE_VALUE &&
-             (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        *taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        *reason = lastSystemReason();
+    }
     return reinterpret_cast<Handle>(file);
 }
 
-bool writeAll(Handle file, const char* data, std::size_t size) {
+bool writeAll(Handle file, const char* data, std::size_t size, std::string* reason) {
     while (size > 0) {
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
         DWORD written = 0;
         if (!WriteFile(asHandle(file), data, piece, &written, nullptr) || written == 0) {
+            *reason = lastSystemReason();
             return false;
         }
         data += written;
@@ -70,9 +76,16 @@ bool writeAll(Handle file, const char* data, std::size_t size) {
     return true;
 }
 
-bool syncAndClose(Handle file) {
+bool syncAndClose(Handle file, std::string* reason) {
     const bool synced = FlushFileBuffers(asHandle(file)) != 0;
-    return CloseHandle(asHandle(file)) != 0 && synced;
+    if (!synced) {
+        *reason = lastSystemReason();
+    }
+    const bool closed = CloseHandle(asHandle(file)) != 0;
+    if (synced && !closed) {
+        *reason = lastSystemReason();
+    }
+    return synced && closed;
 }
 
 void closeQuietly(Handle file) {
@@ -80,9 +93,13 @@ void closeQuietly(Handle file) {
 }
 
 // MoveFileEx replaces a file of the new name, as a rename elsewhere does.
-bool replaceFile(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
+        0) {
+        *reason = lastSystemReason();
+        return false;
+    }
+    return true;
 }
 
 void removeQuietly(const std::string& path) {
@@ -112,14 +129,17 @@ long processNumber() {
     return static_cast<long>(::getpid());
 }
 
-Handle createNew(const std::string& path, bool* taken) {
+Handle createNew(const std::string& path, bool* taken, std::string* reason) {
     // O_EXCL: never an existing file, and never through a link of that name.
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    *taken = file < 0 && errno == EEXIST;
+    if (file < 0) {
+        *taken = errno == EEXIST;
+        *reason = lastSystemReason();
+    }
     return file;
 }
 
-bool writeAll(Handle file, const char* data, std::size_t size) {
+bool writeAll(Handle file, const char* data, std::size_t size, std::string* reason) {
     while (size > 0) {
         const ssize_t written = ::write(static_cast<int>(file), data, size);
         if (written < 0 && errno == EINTR) {
@@ -129,6 +149,7 @@ bool writeAll(Handle file, const char* data, std::size_t size) {
             if (written == 0) {
                 errno = EIO;
             }
+            *reason = lastSystemReason();
             return false;
         }
         data += written;
@@ -137,13 +158,15 @@ bool writeAll(Handle file, const char* data, std::size_t size) {
     return true;
 }
 
-bool syncAndClose(Handle file) {
+bool syncAndClose(Handle file, std::string* reason) {
     // EINVAL: a file system that has nothing to synchronise.
     const bool synced = ::fsync(static_cast<int>(file)) == 0 || errno == EINVAL;
-    const int error = errno;
-    const bool closed = ::close(static_cast<int>(file)) == 0;
     if (!synced) {
-        errno = error;
+        *reason = lastSystemReason();
+    }
+    const bool closed = ::close(static_cast<int>(file)) == 0;
+    if (synced && !closed) {
+        *reason = lastSystemReason();
     }
     return synced && closed;
 }
@@ -152,8 +175,12 @@ void closeQuietly(Handle file) {
     ::close(static_cast<int>(file));
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        *reason = lastSystemReason();
+        return false;
+    }
+    return true;
 }
 
 void removeQuietly(const std::string& path) {
@@ -210,8 +237,9 @@ private:
         if (!reason.empty()) {
             return false;
         }
-        if (count > 0 && !writeAll(file, data, count)) {
-            reason = "writing failed (" + lastSystemReason() + ")";
+        std::string system;
+        if (count > 0 && !writeAll(file, data, count, &system)) {
+            reason = "writing failed (" + system + ")";
             return false;
         }
         return true;
@@ -250,10 +278,11 @@ bool createBeside(const std::filesystem::path& target, NewFileGuard* guard, std:
     const std::string prefix =
         (target.parent_path() / ("." + stem + ".part-" + std::to_string(processNumber()) + "-"))
             .string();
+    std::string reason;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = prefix + std::to_string(attempt);
         bool taken = false;
-        const Handle file = createNew(path, &taken);
+        const Handle file = createNew(path, &taken, &reason);
         if (file != kNoFile) {
             guard->path = path;
             guard->file = file;
@@ -264,7 +293,8 @@ bool createBeside(const std::filesystem::path& target, NewFileGuard* guard, std:
         }
     }
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    *failure = "cannot create a new file in the folder " + folder + " (" + lastSystemReason() + ")";
+    *failure =
+        "cannot create a new file in the folder " + quotedForTerminal(folder) + " (" + reason + ")";
     return false;
 }
 
@@ -288,12 +318,13 @@ bool writeWholeFile(const std::string& path, const std::function<void(std::ostre
     }
     const Handle file = guard.file;
     guard.file = kNoFile;
-    if (!syncAndClose(file)) {
-        *failure = "writing failed at the end (" + lastSystemReason() + ")";
+    std::string reason;
+    if (!syncAndClose(file, &reason)) {
+        *failure = "writing failed at the end (" + reason + ")";
         return false;
     }
-    if (!replaceFile(guard.path, path)) {
-        *failure = "cannot give the new file its name (" + lastSystemReason() + ")";
+    if (!replaceFile(guard.path, path, &reason)) {
+        *failure = "cannot give the new file its name (" + reason + ")";
         return false;
     }
     guard.kept = true;

@@ -139,6 +139,19 @@ std::uint32_t bitsOf(float value) {
     return bits;
 }
 
+struct Counts {
+    std::size_t vertices, triangles;
+};
+
+// Smooth: (S + 1)(T + 1) vertices, 2S(T - 1) triangles.
+constexpr Counts smoothCounts(std::size_t s, std::size_t t) {
+    return {(s + 1) * (t + 1), 2 * s * (t - 1)};
+}
+// Faceted, from 2 stacks up: 2S(2T - 1) vertices, 2S(T - 1) triangles.
+constexpr Counts facetedCounts(std::size_t s, std::size_t t) {
+    return {2 * s * (2 * t - 1), 2 * s * (t - 1)};
+}
+
 struct MeshCase {
     const char* name;
     float radius;
@@ -146,18 +159,17 @@ struct MeshCase {
     bool smooth;
     int upAxis;
     bool insideOut;
-    std::size_t vertices, triangles;  // in closed form
+    Counts counts;  // in closed form
 };
 
-// Smooth: (S + 1)(T + 1) vertices, 2S(T - 1) triangles. Faceted: 2S(2T - 1)
-// vertices and as many triangles; one stack faceted: 3S vertices, S triangles.
 const MeshCase kMeshCases[] = {
-    {"viewer smooth 36x18", 1.0f, 36, 18, true, 2, false, 37 * 19, 2 * 36 * 17},
-    {"viewer faceted 36x18", 1.0f, 36, 18, false, 2, false, 2 * 36 * 35, 2 * 36 * 17},
-    {"smooth 7x5 X r0.3 inside out", 0.3f, 7, 5, true, 1, true, 8 * 6, 2 * 7 * 4},
-    {"faceted 5x3 Z r2.5 inside out", 2.5f, 5, 3, false, 3, true, 2 * 5 * 5, 2 * 5 * 2},
-    {"faceted 6x1", 1.0f, 6, 1, false, 2, false, 3 * 6, 6},
-    {"smooth 3x1: no triangles", 1.0f, 3, 1, true, 2, false, 4 * 2, 0},
+    {"viewer smooth 36x18", 1.0f, 36, 18, true, 2, false, smoothCounts(36, 18)},
+    {"viewer faceted 36x18", 1.0f, 36, 18, false, 2, false, facetedCounts(36, 18)},
+    {"smooth 7x5 X r0.3 inside out", 0.3f, 7, 5, true, 1, true, smoothCounts(7, 5)},
+    {"faceted 5x3 Z r2.5 inside out", 2.5f, 5, 3, false, 3, true, facetedCounts(5, 3)},
+    // One stack faceted: S first-stack triangles of 3 vertices each.
+    {"faceted 6x1", 1.0f, 6, 1, false, 2, false, {18, 6}},
+    {"smooth 3x1: no triangles", 1.0f, 3, 1, true, 2, false, smoothCounts(3, 1)},
 };
 
 Sphere makeSphere(const MeshCase& c) {
@@ -175,16 +187,16 @@ TEST(ObjFile, HoldsEveryListAsItIsWithCountsInClosedForm) {
         std::ostringstream out;
         writeObj(sphere, out);
         const ObjContent content = readObj(out.str());
-        EXPECT_EQ(content.positions.size(), 3 * c.vertices);
-        EXPECT_EQ(content.corners.size(), 3 * c.triangles);
+        EXPECT_EQ(content.positions.size(), 3 * c.counts.vertices);
+        EXPECT_EQ(content.corners.size(), 3 * c.counts.triangles);
         EXPECT_TRUE(sameFloats(content.positions, sphere.getVertexCoords()));
         EXPECT_TRUE(sameFloats(content.normals, sphere.getNormalCoords()));
         EXPECT_TRUE(sameFloats(content.texCoords, sphere.getTexCoords()));
         EXPECT_EQ(content.corners, sphere.getTriangleIndices());
         EXPECT_TRUE(content.cornersAgree);
         ASSERT_EQ(content.comments.size(), 3u);
-        EXPECT_EQ(content.comments[1].rfind(std::to_string(c.vertices) + " vertices, " +
-                                                std::to_string(c.triangles) + " triangles ",
+        EXPECT_EQ(content.comments[1].rfind(std::to_string(c.counts.vertices) + " vertices, " +
+                                                std::to_string(c.counts.triangles) + " triangles ",
                                             0),
                   0u)
             << content.comments[1];
@@ -277,11 +289,13 @@ TEST(PlyFile, HeaderThenVerticesOf32BytesThenFacesOf13) {
     const std::string file = out.str();
     const std::string header = kPlyHeader;
     ASSERT_EQ(file.substr(0, header.size()), header);
-    ASSERT_EQ(file.size(), header.size() + 15 * 32 + 8 * 13);
+    constexpr std::size_t kVertexBytes = 32;
+    constexpr std::size_t kFaceBytes = 13;
+    ASSERT_EQ(file.size(), header.size() + 15 * kVertexBytes + 8 * kFaceBytes);
 
     // Each vertex: x y z nx ny nz s t, the bits of the lists' floats.
-    for (std::uint32_t k = 0; k < 15; ++k) {
-        const std::size_t at = header.size() + 32 * std::size_t{k};
+    for (std::size_t k = 0; k < 15; ++k) {
+        const std::size_t at = header.size() + kVertexBytes * k;
         const float expected[] = {
             sphere.getVertexCoords()[3 * k],     sphere.getVertexCoords()[3 * k + 1],
             sphere.getVertexCoords()[3 * k + 2], sphere.getNormalCoords()[3 * k],
@@ -293,15 +307,15 @@ TEST(PlyFile, HeaderThenVerticesOf32BytesThenFacesOf13) {
         }
     }
     // Vertex 5 is (2, 0, 0) turned to Y up: (2, 0, -0), normal (1, 0, -0), s 0, t 0.5.
-    const std::size_t vertex5 = header.size() + 5 * 32;
+    const std::size_t vertex5 = header.size() + 5 * kVertexBytes;
     EXPECT_EQ(littleEndianAt(file, vertex5), 0x40000000u);       // 2.0f
     EXPECT_EQ(littleEndianAt(file, vertex5 + 12), 0x3F800000u);  // 1.0f
     EXPECT_EQ(littleEndianAt(file, vertex5 + 28), 0x3F000000u);  // 0.5f
 
     // Each face: the count 3 in one byte, then three 32-bit vertex numbers.
-    const std::size_t faces = header.size() + 15 * 32;
+    const std::size_t faces = header.size() + 15 * kVertexBytes;
     for (std::size_t t = 0; t < 8; ++t) {
-        const std::size_t at = faces + 13 * t;
+        const std::size_t at = faces + kFaceBytes * t;
         EXPECT_EQ(file[at], '\3') << "face " << t;
         for (std::size_t corner = 0; corner < 3; ++corner) {
             EXPECT_EQ(littleEndianAt(file, at + 1 + 4 * corner),
@@ -323,17 +337,17 @@ TEST(PlyFile, CountsAndWindingOfEveryCase) {
         const std::size_t end = file.find("end_header\n");
         ASSERT_NE(end, std::string::npos);
         const std::size_t body = end + 11;
-        EXPECT_NE(file.find("\nelement vertex " + std::to_string(c.vertices) + "\n"),
+        EXPECT_NE(file.find("\nelement vertex " + std::to_string(c.counts.vertices) + "\n"),
                   std::string::npos);
-        EXPECT_NE(file.find("\nelement face " + std::to_string(c.triangles) + "\n"),
+        EXPECT_NE(file.find("\nelement face " + std::to_string(c.counts.triangles) + "\n"),
                   std::string::npos);
         EXPECT_NE(file.find(c.insideOut ? "normals inward" : "normals outward"), std::string::npos);
-        ASSERT_EQ(file.size(), body + 32 * c.vertices + 13 * c.triangles);
+        ASSERT_EQ(file.size(), body + 32 * c.counts.vertices + 13 * c.counts.triangles);
         std::vector<std::uint32_t> corners;
-        for (std::size_t t = 0; t < c.triangles; ++t) {
+        for (std::size_t t = 0; t < c.counts.triangles; ++t) {
             for (std::size_t corner = 0; corner < 3; ++corner) {
                 corners.push_back(
-                    littleEndianAt(file, body + 32 * c.vertices + 13 * t + 1 + 4 * corner));
+                    littleEndianAt(file, body + 32 * c.counts.vertices + 13 * t + 1 + 4 * corner));
             }
         }
         EXPECT_EQ(corners, sphere.getTriangleIndices());

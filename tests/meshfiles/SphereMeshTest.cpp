@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EarthImage.h"
 #include "MeshCommandLine.h"
 #include "MeshFiles.h"
 #include "Sphere.h"
@@ -330,7 +331,8 @@ TEST(SphereMeshRun, WritesTheMeshItNamesOverAnOldFile) {
     EXPECT_EQ(writeSphereMesh(line, out, errors), 0);
     EXPECT_EQ(errors.str(), "");
     // 2 x 8 x 7 vertices faceted, 2 x 8 x 3 triangles.
-    EXPECT_EQ(out.str(), "spheremesh: wrote " + path + " (OBJ): 112 vertices, 48 triangles\n");
+    EXPECT_EQ(out.str(), "spheremesh: wrote " + quotedForTerminal(path) +
+                             " (OBJ): 112 vertices, 48 triangles\n");
     Sphere expected(1.0f, 8, 4, false, 3);
     expected.reverseNormals();
     EXPECT_EQ(contentOf(path), objText(expected));
@@ -344,18 +346,18 @@ TEST(SphereMeshRun, RefusesAFolderAndSaysWhenItCannotWrite) {
     std::ostringstream errors;
     const std::string inFolder = folder.file("meshes.obj");
     EXPECT_EQ(writeSphereMesh(runLine(inFolder), out, errors), 2);
-    EXPECT_EQ(firstLine(errors.str()), "spheremesh: " + inFolder +
-                                           " is a folder; name a file, such as " +
-                                           (fs::path(inFolder) / "sphere.obj").string());
+    EXPECT_EQ(firstLine(errors.str()),
+              "spheremesh: " + quotedForTerminal(inFolder) + " is a folder; name a file, such as " +
+                  quotedForTerminal((fs::path(inFolder) / "sphere.obj").string()));
     EXPECT_TRUE(fs::is_empty(folder.path / "meshes.obj"));
 
     const std::string nowhere = (folder.path / "missing" / "mesh.ply").string();
     errors.str("");
     EXPECT_EQ(writeSphereMesh(runLine(nowhere, true), out, errors), 1);
     const std::string message = errors.str();
-    const std::string start = "spheremesh: cannot write " + nowhere +
+    const std::string start = "spheremesh: cannot write " + quotedForTerminal(nowhere) +
                               ": cannot create a new file in the folder " +
-                              (folder.path / "missing").string() + " (";
+                              quotedForTerminal((folder.path / "missing").string()) + " (";
     EXPECT_EQ(message.substr(0, start.size()), start) << message;
     const std::string end = "); nothing was written\n";
     EXPECT_EQ(message.substr(message.size() - std::min(end.size(), message.size())), end)
@@ -381,6 +383,7 @@ ProgramRun runSphereMesh(const ScratchFolder& folder, const std::vector<std::str
     std::vector<std::string> line = {SPHEREMESH_PATH};
     line.insert(line.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(line.size() + 1);
     for (std::string& argument : line) {
         argv.push_back(argument.data());
     }
