@@ -3,9 +3,10 @@
 # write
 #   find_package(UvSphere REQUIRED)
 #   target_link_libraries(myprogram PRIVATE UvSphere::UvSphere)
-# UvSphere::UvSphere brings the Sphere class (geometry), the Bmp reader (image),
-# createTexture (texture) and the headers that include GL and GLUT portably
-# (gl_headers); the parts are also there as UvSphere::geometry and so on.
+# UvSphere::UvSphere brings the Sphere class (geometry), its OBJ and PLY
+# writers (meshfiles), the Bmp reader (image), createTexture (texture) and the
+# headers that include GL and GLUT portably (gl_headers); the parts are also
+# there as UvSphere::geometry and so on.
 # Headers go to include/uvsphere/, so that a program writes
 # #include <uvsphere/Sphere.h> and a header of its own named Sphere.h or
 # Texture.h cannot be taken for ours. The installed targets also keep
@@ -16,7 +17,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 add_library(uvsphere INTERFACE)
-target_link_libraries(uvsphere INTERFACE geometry texture gl_headers)
+target_link_libraries(uvsphere INTERFACE geometry meshfiles texture gl_headers)
 set_target_properties(uvsphere PROPERTIES EXPORT_NAME UvSphere)
 add_library(UvSphere::UvSphere ALIAS uvsphere)
 
@@ -25,7 +26,7 @@ add_library(UvSphere::UvSphere ALIAS uvsphere)
 # header per installed header, each including the source's own (not a copy,
 # which would go stale).
 set(uvsphere_forwarding_dir ${PROJECT_BINARY_DIR}/include)
-foreach(part geometry image texture gl_headers)
+foreach(part geometry meshfiles image texture gl_headers)
   get_target_property(headers ${part} PUBLIC_HEADER)
   foreach(header IN LISTS headers)
     get_filename_component(name ${header} NAME)
@@ -36,14 +37,14 @@ endforeach()
 target_include_directories(uvsphere INTERFACE $<BUILD_INTERFACE:${uvsphere_forwarding_dir}>)
 
 # Names of their own in the prefix's lib/: libuvsphere-geometry.a, ...
-foreach(part geometry image texture)
+foreach(part geometry meshfiles image texture)
   set_target_properties(${part} PROPERTIES OUTPUT_NAME uvsphere-${part})
 endforeach()
 
 set(uvsphere_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/uvsphere)
 set(uvsphere_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/UvSphere)
 
-install(TARGETS uvsphere geometry image texture gl_headers
+install(TARGETS uvsphere geometry meshfiles image texture gl_headers
   EXPORT UvSphereTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

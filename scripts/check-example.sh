@@ -53,7 +53,8 @@ read -r width height drawn coloured < <(sed -n \
 echo "check-example: built against $work/prefix and drew $drawn pixels, $coloured in colour"
 
 # Two more consumers of the installed package, each a program that prints the
-# vertex count of the viewer's smooth sphere.
+# vertex count of the viewer's smooth sphere and fails unless the mesh writers
+# (OBJ in one, PLY in the other) give its first face or its vertex count.
 forms=$work/forms
 mkdir -p "$forms/own"
 cat >"$forms/CMakeLists.txt" <<'EOF'
@@ -73,17 +74,18 @@ cat >"$forms/old_form.cpp" <<'EOF'
 #include "Texture.h"
 #include "TextureChecks.h"
 #include "Bmp.h"
+#include "MeshFiles.h"
 int main() {
     const Sphere sphere(1.0f, 36, 18, true, 2);
     std::cout << sphere.getVertexCount() << '\n';
-    return Bmp().width;
+    return Bmp().width + (objText(sphere).find("\nf 2/2/2 38/38/38 39/39/39\n") == std::string::npos);
 }
 EOF
 # The program's own headers: its Sphere.h and Texture.h are its own, and a
-# GlHeaders.h or Bmp.h of its own must never be reached from ours.
+# GlHeaders.h, Bmp.h or MeshFiles.h of its own must never be reached from ours.
 printf '#pragma once\nstruct Planet {\n    int moons = 1;\n};\n' >"$forms/own/Sphere.h"
 printf '#pragma once\ninline int ownTexture() { return 0; }\n' >"$forms/own/Texture.h"
-for name in GlHeaders.h Bmp.h TextureChecks.h GlutHeaders.h; do
+for name in GlHeaders.h Bmp.h TextureChecks.h GlutHeaders.h MeshFiles.h; do
     printf '#error "the package reached the program'\''s own %s"\n' "$name" >"$forms/own/$name"
 done
 cat >"$forms/own_headers.cpp" <<'EOF'
@@ -92,12 +94,17 @@ cat >"$forms/own_headers.cpp" <<'EOF'
 #include <uvsphere/Texture.h>
 #include <uvsphere/TextureChecks.h>
 #include <uvsphere/Bmp.h>
+#include <uvsphere/MeshFiles.h>
+#include <sstream>
 #include "Sphere.h"
 #include "Texture.h"
 int main() {
     const Sphere sphere(1.0f, 36, 18, true, 2);
     std::cout << sphere.getVertexCount() << '\n';
-    return Planet().moons - 1 + ownTexture() + Bmp().width;
+    std::ostringstream ply;
+    writePly(sphere, ply);
+    return Planet().moons - 1 + ownTexture() + Bmp().width +
+           (ply.str().find("\nelement vertex 703\n") == std::string::npos);
 }
 EOF
 configure_and_build --quiet-configure "$forms" "$work/forms-build" \

@@ -10,7 +10,10 @@ answer_help "$@"
 declare -A GROUP
 GROUP[build]="cmake g++ make pkgconf freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libx11-dev libepoxy-dev"
 GROUP[run]="libgl1-mesa-dri"
-GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind"
+# nodejs and assimp-utils read the mesh files back (three.js's loaders come
+# from the npm registry: scripts/test.sh installs them, asking for the npm
+# group when no npm is on the PATH).
+GROUP[test]="xvfb xauth libgl1-mesa-dri xdotool x11-apps x11-utils imagemagick openbox valgrind nodejs assimp-utils"
 # llvm-14 brings llvm-symbolizer, which puts function names in sanitizer reports.
 GROUP[fuzz]="clang libclang-rt-14-dev llvm-14"
 GROUP[bench]="libbenchmark-dev libstb-dev libxdamage-dev nodejs"

@@ -162,6 +162,19 @@ configured_by() {
     [[ $(<"$stamp") == "$(printf '%q\n' "$@")" ]]
 }
 
+# install_reader_packages: three.js, for the tests that read the mesh files
+# back (CTest label "readers"), at the version tests/meshfiles/readers pins,
+# from the npm registry; nothing when that version is there already.
+install_reader_packages() {
+    local readers=tests/meshfiles/readers
+    node -e 'const [dir] = process.argv.slice(1);
+        const pinned = require(`${dir}/package-lock.json`).packages["node_modules/three"].version;
+        process.exit(require(`${dir}/node_modules/three/package.json`).version === pinned ? 0 : 1)' \
+        "$PWD/$readers" 2>/dev/null && return 0
+    command -v npm >/dev/null || scripts/deps.sh npm
+    npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error >/dev/null
+}
+
 # start_private_display [WxHxD]: an Xvfb of the script's own (default screen
 # 1600x900x24) on a display number that the server picks and reports
 # (-displayfd), so nothing else is disturbed and no number is guessed.

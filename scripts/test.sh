@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds a preset (default: everything into build/) and runs its tests, or those with one label.
-# Those that need X start private Xvfb servers of their own. The run ends by
-# naming every test that did not run, and why.
+# Those that need X start private Xvfb servers of their own; those that read
+# the mesh files back (label readers) need three.js, which it installs from
+# the npm registry into tests/meshfiles/readers/ at the version pinned there.
+# The run ends by naming every test that did not run, and why.
 #
 # Usage: scripts/test.sh [PRESET] [LABEL]
 #   PRESET  "default" (the default), "asan" for the sanitizer build into
@@ -25,6 +27,7 @@ if [[ $preset == windows ]]; then
     exec scripts/windows.sh
 fi
 scripts/deps.sh build test
+[[ -n $label && $label != readers ]] || install_reader_packages
 
 configure_and_build --preset "$preset"
 

@@ -4,7 +4,8 @@
 # with MinGW-w64 into build-windows/ and runs them under Wine on a private
 # Xvfb display:
 #   - the unit tests, the GL tests (spheremodern's in a 3.3 core-profile
-#     context) and the bitmap conformance test (CTest);
+#     context), the bitmap conformance test and the mesh files that
+#     spheremesh writes under Wine read back by three.js and assimp (CTest);
 #   - the real viewer, driven from Linux (build/tests/app/windows_viewer_tests):
 #     its standard output, its first picture against docs/screenshots/viewer.png,
 #     Escape and closing the window;
@@ -39,6 +40,7 @@ case "${1:-}" in
 esac
 
 scripts/deps.sh build test windows
+install_reader_packages
 build=$root/build-windows
 deps=$build/deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
@@ -218,7 +220,7 @@ configure_and_build --quiet-configure --preset default -- windows_viewer_tests w
 start_private_display
 start_wine
 
-log "unit, GL and conformance tests under Wine"
+log "unit, GL, conformance and mesh-reader tests under Wine"
 report=$build/ctest-junit.xml
 status=0
 ctest --preset windows -j "$jobs" --output-junit "$report" || status=$?
