@@ -6,7 +6,9 @@
 # SECONDS the frames that reach its window (X DAMAGE reports) and the CPU time
 # that the program and the X server use (their threads' run times in /proc).
 # The programs take turns, round after round, and the table gives the median
-# of the rounds.
+# of the rounds. The table is pasted into the block "bench-idle" of
+# docs/benchmarks.md, headed by the command, the commit, the date and the
+# machine's CPU count, unless another build was measured.
 #
 # Usage: scripts/bench-idle.sh [ROUNDS] [SECONDS]      (default 3 rounds of 20 s)
 #   IDLE_BENCH_VIEWER=path   measure this sphereviewer (an older build, say)
@@ -24,6 +26,16 @@ settle=3
 (($# <= 2)) || usage_error "too many arguments"
 [[ $rounds =~ ^[1-9][0-9]*$ && $seconds =~ ^[1-9][0-9]*$ ]] ||
     usage_error "ROUNDS and SECONDS are whole numbers, at least 1"
+
+# The page's block is checked before the long run, so that it cannot fail at its end.
+page=docs/benchmarks.md
+paste=yes
+if [[ -n ${IDLE_BENCH_VIEWER:-}${IDLE_BENCH_MODERN:-} ]]; then
+    paste=no  # the page's figures are of the programs that this tree builds
+else
+    check_block "$page" bench-idle || die "$page cannot take the summary"
+fi
+stamp=$(measurement_stamp scripts/bench-idle.sh "$@")
 
 scripts/deps.sh build test bench
 configure_and_build --preset bench -- sphereviewer spheremodern bench_empty_window \
@@ -134,24 +146,35 @@ median() {  # median of column $2 of file $1
     }'
 }
 
-echo
-echo "== summary: medians of $rounds rounds, $seconds s each"
-printf "%-40s %9s %9s %13s %11s\n" "program" "frames/s" "CPU %" "CPU ms/frame" "X server %"
-row() {
+row() {  # row NAME LABEL: the medians of measurement NAME
     printf "%-40s %9s %9s %13s %11s\n" "$2" "$(median "$work/$1" 1)" "$(median "$work/$1" 2)" \
         "$(median "$work/$1" 3)" "$(median "$work/$1" 4)"
 }
-row empty "empty window, timer only"
-row empty-swap "empty window, clear + swap every tick"
-row idle "viewer, untouched"
-row drag "viewer, continuous left drag"
-row modern-idle "spheremodern, untouched"
-row modern-drag "spheremodern, continuous left drag"
-awk -v idle="$(median "$work/idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
-    printf "untouched viewer / empty window, CPU: %.2f (target at most 1.2)\n",
-           (empty > 0 ? idle / empty : 0)
-}'
-awk -v idle="$(median "$work/modern-idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
-    printf "untouched spheremodern / empty window, CPU: %.2f (target at most 1.2)\n",
-           (empty > 0 ? idle / empty : 0)
-}'
+
+# The medians of the rounds, beside the targets.
+summary() {
+    echo "== summary: medians of $rounds rounds, $seconds s each"
+    printf "%-40s %9s %9s %13s %11s\n" "program" "frames/s" "CPU %" "CPU ms/frame" "X server %"
+    row empty "empty window, timer only"
+    row empty-swap "empty window, clear + swap every tick"
+    row idle "viewer, untouched"
+    row drag "viewer, continuous left drag"
+    row modern-idle "spheremodern, untouched"
+    row modern-drag "spheremodern, continuous left drag"
+    awk -v idle="$(median "$work/idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
+        printf "untouched viewer / empty window, CPU: %.2f (target at most 1.2)\n",
+               (empty > 0 ? idle / empty : 0)
+    }'
+    awk -v idle="$(median "$work/modern-idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
+        printf "untouched spheremodern / empty window, CPU: %.2f (target at most 1.2)\n",
+               (empty > 0 ? idle / empty : 0)
+    }'
+}
+
+echo
+summary | tee "$work/summary"
+if [[ $paste == yes ]]; then
+    paste_measured_text "$page" bench-idle "$stamp" <"$work/summary"
+else
+    echo "(not pasted into $page: IDLE_BENCH_VIEWER or IDLE_BENCH_MODERN named another build)"
+fi

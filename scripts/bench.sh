@@ -2,7 +2,9 @@
 # Runs every benchmark with its peers, from a Release build into build-bench/.
 # The benchmarks are built with preset "bench"; the texture and spheremodern ones run on a
 # private Xvfb display. Google Benchmark's full output goes to
-# build-bench/bench-<name>.log; the summaries are printed here.
+# build-bench/bench-<name>.log; the summaries are printed here, and each one
+# that ran is pasted into its block "bench-<name>" of docs/benchmarks.md,
+# headed by the command, the commit, the date and the machine's CPU count.
 #
 # Usage: scripts/bench.sh [BENCHMARK_ARGUMENT...]
 #   the arguments go to every benchmark (e.g. --benchmark_repetitions=5)
@@ -10,6 +12,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 answer_help "$@"
+
+# Every block is checked before the long run, so that none fails at its end.
+page=docs/benchmarks.md
+for name in bmp bmp-warm-heap sphere texture-empty-cache texture-filled-cache modern-frame \
+    modern-memory; do
+    check_block "$page" "bench-$name" || die "$page cannot take the summaries"
+done
+stamp=$(measurement_stamp scripts/bench.sh "$@")
 
 scripts/deps.sh build test bench
 configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench_modern_frame \
@@ -26,14 +36,19 @@ echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
 
 status=0
 run() {
-    local name=$1
+    local name=$1 ran=yes summary
     shift
     if ! "$@" >"$out/bench-$name.log" 2>&1; then
         echo "bench_$name failed; see $out/bench-$name.log" >&2
-        status=1
+        status=1 ran=no
     fi
     # Each program ends with its own side-by-side table.
-    sed -n '/^== summary/,$p' "$out/bench-$name.log"
+    summary=$(sed -n '/^== summary/,$p' "$out/bench-$name.log")
+    [[ -z $summary ]] || echo "$summary"
+    # A failed run keeps the page's last figures, which say when they were measured.
+    if [[ $ran == yes && -n $summary ]]; then
+        paste_measured_text "$page" "bench-$name" "$stamp" <<<"$summary" || status=1
+    fi
 }
 
 run bmp "$out/bench/bench_bmp" "$@"

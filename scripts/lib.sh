@@ -257,3 +257,88 @@ on_private_display() {
     fi
     return "$status"
 }
+
+# Marked blocks: a page keeps a block that a tool fills between two marker
+# lines of their own, "<!-- NAME: begin -->" and "<!-- NAME: end -->". NAME is
+# lower case letters, digits and hyphens; each marker stands once in the page,
+# begin before end.
+
+# block_awk MODE FILE [BODY_FILE]: checks FILE's block $PASTE_NAME ("check"),
+# or prints FILE with the block's lines replaced by BODY_FILE's ("paste").
+# Fails, saying why, when the markers are missing, repeated or out of order.
+block_awk() {
+    PASTE_MODE=$1 PASTE_BODY=${3:-} awk '
+        BEGIN {
+            begin = "<!-- " ENVIRON["PASTE_NAME"] ": begin -->"
+            end = "<!-- " ENVIRON["PASTE_NAME"] ": end -->"
+            paste = ENVIRON["PASTE_MODE"] == "paste"
+        }
+        $0 == begin {
+            if (++begins > 1 || ends) { problem = "a second begin marker, or one after the end" }
+            if (paste) { print }
+            if (paste && begins == 1) {
+                while ((getline line < ENVIRON["PASTE_BODY"]) > 0) { print line }
+            }
+            inside = 1
+            next
+        }
+        $0 == end {
+            if (++ends > 1 || !begins) { problem = "a second end marker, or one before the begin" }
+            inside = 0
+        }
+        paste && !inside { print }
+        END {
+            if (!problem && !begins) { problem = "no line \"" begin "\"" }
+            if (!problem && !ends) { problem = "no line \"" end "\"" }
+            if (problem) {
+                print FILENAME ": block " ENVIRON["PASTE_NAME"] ": " problem > "/dev/stderr"
+                exit 1
+            }
+        }' "$2"
+}
+
+# check_block FILE NAME: whether FILE holds the block NAME, well marked.
+check_block() {
+    [[ $2 =~ ^[a-z0-9][a-z0-9-]*$ ]] || { echo "$me: not a block name: '$2'" >&2 && return 1; }
+    [[ -f $1 ]] || { echo "$me: no file $1 to hold block $2" >&2 && return 1; }
+    PASTE_NAME=$2 block_awk check "$1"
+}
+
+# paste_block FILE NAME: replaces the lines inside block NAME of FILE with
+# standard input; the marker lines and everything outside them stay as they
+# are. A broken block leaves FILE untouched and fails.
+paste_block() {
+    local file=$1 name=$2 body pasted status=0
+    check_block "$file" "$name" || return 1
+    body=$(mktemp "${TMPDIR:-/tmp}/block.XXXXXX")
+    pasted=$(mktemp "${TMPDIR:-/tmp}/page.XXXXXX")
+    cat >"$body"
+    if PASTE_NAME=$name block_awk paste "$file" "$body" >"$pasted"; then
+        # Written over in place, so that the file keeps its mode.
+        cat "$pasted" >"$file" || status=1
+    else
+        status=1
+    fi
+    rm -f "$body" "$pasted"
+    return "$status"
+}
+
+# measurement_stamp COMMAND...: the line that heads a measured block: which
+# command measured it, at which commit, when and on how many logical CPUs.
+# The commit is marked when tracked files outside docs/ had changes then.
+measurement_stamp() {
+    local commit changes=
+    commit=$(git rev-parse --short HEAD 2>/dev/null) && commit="commit $commit" ||
+        commit="an unknown commit"
+    if [[ -n $(git status --porcelain --untracked-files=no -- . ':(exclude)docs' 2>/dev/null) ]]; then
+        changes=" with uncommitted changes"
+    fi
+    echo "Measured by \`$*\` at $commit$changes on $(date -u +%Y-%m-%d)," \
+        "on a machine with $(nproc) logical CPUs."
+}
+
+# paste_measured_text FILE NAME STAMP: block NAME of FILE becomes STAMP (see
+# measurement_stamp) over standard input, a tool's own text, in a text fence.
+paste_measured_text() {
+    { printf '%s\n\n```text\n' "$3" && cat && printf '```\n'; } | paste_block "$1" "$2"
+}

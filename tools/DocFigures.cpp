@@ -189,6 +189,17 @@ std::string cornerCopies() {
     return out.str();
 }
 
+// The largest mesh a Sphere makes, as the constant the constructor checks.
+std::string sphereLimits() {
+    std::ostringstream out;
+    out << "Sphere::kMaxVertexCount  " << Sphere::kMaxVertexCount << " vertices\n";
+    out << "packed list at the limit " << std::uint64_t{Sphere::kMaxVertexCount} * kPackedFloats
+        << " floats (" << std::uint64_t{Sphere::kMaxVertexCount} * kPackedFloats * sizeof(float)
+        << " bytes)\n";
+    out << "largest 32-bit int       " << INT32_MAX << "\n";
+    return out.str();
+}
+
 std::string hexBytes(const std::uint8_t* bytes, std::size_t count, std::size_t group) {
     std::string text;
     for (std::size_t n = 0; n < count; ++n) {
@@ -280,6 +291,7 @@ std::vector<DocFigure> docFigures() {
         {"inside-out", insideOut()},
         {"packed-entry", packedEntry()},
         {"bmp-2x2", bmpExample()},
+        {"sphere-limits", sphereLimits()},
     };
 }
 

@@ -9,15 +9,15 @@ constexpr int pictureSectors = 8;
 constexpr int pictureStacks = 4;
 constexpr int yUp = 2;
 
-// A block of text that the how-it-works page quotes word for word: the
-// program's own output for a sphere or an image, never typed by hand.
+// A block of text that a page of docs/ quotes word for word: the program's
+// own output for a sphere or an image, never typed by hand.
 struct DocFigure {
     std::string name;
     std::string text;  // ends with a newline
 };
 
-// Every figure the page may quote, computed from real Sphere objects and
-// from the Bmp reader run on a tiny example file.
+// Every figure a page may quote, computed from real Sphere objects, the
+// mesh's own limits and the Bmp reader run on a tiny example file.
 std::vector<DocFigure> docFigures();
 
 // In `page`, replaces the body of every quoted figure with the figure's

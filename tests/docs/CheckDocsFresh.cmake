@@ -8,15 +8,17 @@ foreach(variable TOOL DOCS OUT)
   endif()
 endforeach()
 
-set(generated smooth-mesh.svg faceted-mesh.svg how-it-works.md)
-set(refresh_command "cmake --build build --target refresh-docs   (or: build/tools/spherediagram docs/)")
+# The pictures, and every page, which may quote figures of the tool's.
+file(GLOB pages RELATIVE "${DOCS}" "${DOCS}/*.md")
+set(generated smooth-mesh.svg faceted-mesh.svg ${pages})
+set(refresh_command "scripts/dev docs figures   (or: cmake --build build --target refresh-docs)")
 
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
-# The page is refreshed in a copy, so the checked-in one is never touched.
-if(EXISTS "${DOCS}/how-it-works.md")
-  file(COPY "${DOCS}/how-it-works.md" DESTINATION "${OUT}")
-endif()
+# The pages are refreshed in copies, so the checked-in ones are never touched.
+foreach(page IN LISTS pages)
+  file(COPY "${DOCS}/${page}" DESTINATION "${OUT}")
+endforeach()
 
 execute_process(COMMAND ${EMULATOR} "${TOOL}" "${OUT}"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
