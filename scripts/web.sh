@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds spheremodern as a web page into build-web/, serves it, or tests it in headless Chromium.
+# Builds spheremodern as a web page into build-web/, serves it, or tests it in headless browsers.
 # build (the default): installs Debian's emscripten when missing and builds
 #   the page into build-web/, a static site (index.html, spheremodern.js,
 #   .wasm and .data).
 # serve [PORT]: builds, then serves build-web/ on 127.0.0.1 (port 8000 unless
 #   given) and prints the address; Ctrl-C stops it.
 # test: builds the page and the native spheremodern, installs the test tools
-#   (chromium; puppeteer-core from the npm registry, pinned by
+#   (chromium and firefox-esr; puppeteer-core from the npm registry, pinned by
 #   web/tests/package-lock.json, never a browser download), then compares
-#   each view of the page in headless Chromium with the native program on a
-#   private Xvfb display. WEB_SCREENSHOT=FILE also writes the page's start
-#   picture; WEB_TEST_PICTURES=DIR keeps both pictures of every view.
+#   each view of the page in headless Chromium and Firefox with the
+#   native program on a private Xvfb display. WEB_TEST_BROWSERS="chromium"
+#   (or "firefox") tests in one only. WEB_SCREENSHOT=FILE also writes the
+#   page's start picture; WEB_TEST_PICTURES=DIR keeps both pictures of every
+#   view.
 # Usage: scripts/web.sh [build | serve [PORT] | test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,6 +64,7 @@ case "$task" in
         configure_and_build --quiet-configure --preset default -- spheremodern
         (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
         start_private_display
-        node web/tests/browser-tests.mjs build-web build/examples/modern-gl
+        read -r -a browsers <<<"${WEB_TEST_BROWSERS:-}"
+        node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
         ;;
 esac

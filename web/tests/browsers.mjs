@@ -1,0 +1,50 @@
+// The browsers that the page's tests drive, both Debian's and both headless:
+// Chromium over the DevTools protocol, with SwiftShader's WebGL 2, and
+// Firefox ESR over WebDriver BiDi, with Mesa's WebGL 2 through the X display
+// in DISPLAY (without one it offers no WebGL). Each starts with a fresh
+// profile of its own. Never a browser that puppeteer would download.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const browserNames = ['chromium', 'firefox'];
+
+function pathOf(command) {
+  try {
+    return execFileSync('sh', ['-c', `command -v ${command}`], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error(`${command} is not installed (scripts/deps.sh web-test installs it)`);
+  }
+}
+
+const options = {
+  chromium: () => ({
+    executablePath: pathOf('chromium'),
+    userDataDir: mkdtempSync(join(tmpdir(), 'chromium-profile-')),
+    args: [
+      // Chromium will not start its sandbox for root.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--disable-quic',
+    ],
+  }),
+  firefox: () => ({
+    browser: 'firefox',
+    executablePath: pathOf('firefox-esr'),
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+    },
+  }),
+};
+
+export async function launchBrowser(name) {
+  if (!options[name]) {
+    throw new Error(`no such browser: ${name} (${browserNames.join(' or ')})`);
+  }
+  return puppeteer.launch({ headless: true, ...options[name]() });
+}
