@@ -23,11 +23,13 @@
 
   // The address's settings, each checked: a value out of range is clamped,
   // one that is no number or no known word is ignored, each with a line.
+  // Only the page's own names count: "toString" or "__proto__" is a name
+  // like any other.
   function readAddress(search) {
     const wanted = {};
     const problems = [];
     for (const [name, text] of new URLSearchParams(search)) {
-      if (name in ranges) {
+      if (Object.hasOwn(ranges, name)) {
         const [least, most] = ranges[name];
         if (!/^[0-9]{1,9}$/.test(text)) {
           problems.push(`${name}=${text} is not a whole number: ignored`);

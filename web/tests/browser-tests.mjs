@@ -319,24 +319,44 @@ async function checkNoTexture(browser, native) {
     `no texture: the panel gives the native reason ("${reason}")`);
 }
 
-// Bad values in the address: clamped or ignored, each with a line, and the page draws.
-async function checkBadAddress(browser) {
-  const got = await withPage(browser, '/?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red',
-    async (page) => {
-      await settle(page, (s) => s.stacks === 1024);
-      return page.evaluate(() => ({
-        state: window.spheremodernPage.state,
-        reports: document.getElementById('reports').textContent,
-      }));
+// Addresses as typed, the lines that the panel gives for each (and no other
+// address lines), and the checked address that the page settles on: bad
+// values clamped or ignored, and the names that every JavaScript object
+// inherits (toString, __proto__) unknown like any other.
+const defaults = 'shading=smooth&up=y&mode=filled&insideout=no';
+const addressCases = [
+  { typed: '?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red',
+    lines: ['sectors=abc is not a whole number: ignored',
+      'stacks=5000 is outside 2 to 1024: 1024 is used', 'up=w is not a known value: ignored',
+      'colour is not a setting of this page: ignored'],
+    checked: '?sectors=36&stacks=1024&shading=faceted&up=y&mode=filled&insideout=no' },
+  { typed: '?toString=1', lines: ['toString is not a setting of this page: ignored'],
+    checked: `?sectors=36&stacks=18&${defaults}` },
+  { typed: '?sectors=72&constructor=5&__proto__=1&hasOwnProperty=2',
+    lines: ['constructor is not a setting of this page: ignored',
+      '__proto__ is not a setting of this page: ignored',
+      'hasOwnProperty is not a setting of this page: ignored'],
+    checked: `?sectors=72&stacks=18&${defaults}` },
+];
+
+async function checkAddress(browser, { typed, lines, checked }) {
+  const got = await withPage(browser, '/' + typed, async (page) => {
+    await page.waitForFunction((address) => window.spheremodernPage.state !== null &&
+      window.location.search === address, { timeout: 30000 }, checked).catch(async () => {
+      const now = await page.evaluate(() => `${window.location.search}; reports: ` +
+        JSON.stringify(document.getElementById('reports').textContent));
+      throw new Error(`never settled on ${checked}: ${now}`);
     });
-  check(got.state.sectors === 36 && got.state.stacks === 1024 && got.state.up === 2 && !got.state.smooth,
-    'a bad address: the good values taken, the bad ones clamped or ignored');
-  for (const line of ['address: sectors=abc is not a whole number: ignored',
-    'address: stacks=5000 is outside 2 to 1024: 1024 is used',
-    'address: up=w is not a known value: ignored',
-    'address: colour is not a setting of this page: ignored']) {
-    check(got.reports.includes(line + '\n'), `a bad address: "${line}" in the panel`);
-  }
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+    return page.evaluate(() => ({
+      reports: document.getElementById('reports').textContent,
+    }));
+  });
+  const told = got.reports.split('\n').filter((line) => line.startsWith('address: '))
+    .map((line) => line.slice('address: '.length));
+  const same = JSON.stringify(told) === JSON.stringify(lines);
+  check(same, `${typed}: the panel's address lines are ${JSON.stringify(lines)}` +
+    (same ? '' : `, not ${JSON.stringify(told)}`));
 }
 
 // A slider dragged fast at the largest mesh: one rebuild per drawn frame,
@@ -406,7 +426,9 @@ for (const name of browsers) {
     const shot = await checkViews(browser, natives);
     startShot = startShot || shot;
     await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
-    await group('a bad address', () => checkBadAddress(browser));
+    for (const entry of addressCases) {
+      await group(entry.typed, () => checkAddress(browser, entry));
+    }
     await group('a slider dragged fast', () => checkSliderBurst(browser));
     await group('without WebGL 2', () => checkWithoutWebgl2(browser));
   } finally {
