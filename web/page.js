@@ -21,20 +21,22 @@
     (isError ? console.warn : console.log)(line);
   }
 
-  // The address's settings, each checked: a value out of range is clamped,
-  // one that is no number or no known word is ignored, each with a line.
-  // Only the page's own names count: "toString" or "__proto__" is a name
-  // like any other.
+  // The address's settings, each checked: a count out of range is clamped,
+  // as the viewer's own controls clamp it; a count that is no whole number,
+  // or a word that is not known, is ignored, each with a line. Only the
+  // page's own names count: "toString" or "__proto__" is a name like any other.
   function readAddress(search) {
     const wanted = {};
     const problems = [];
     for (const [name, text] of new URLSearchParams(search)) {
       if (Object.hasOwn(ranges, name)) {
         const [least, most] = ranges[name];
-        if (!/^[0-9]{1,9}$/.test(text)) {
+        if (!/^[+-]?[0-9]+$/.test(text)) {
           problems.push(`${name}=${text} is not a whole number: ignored`);
           continue;
         }
+        // Read as decimal, leading zeros and all; digits past a double's
+        // range read as Infinity, which is clamped like any other.
         const count = Number(text);
         const held = Math.min(most, Math.max(least, count));
         if (held !== count) {
