@@ -151,9 +151,15 @@
       if (pending === null) {
         showOnControls(state);
       }
-      history.replaceState(null, '', addressOf(state));
     }
     sendPending();
+    // The address follows the viewer only once it shows what was last asked
+    // for: while the start state is on its way the address keeps what was
+    // typed, so that a reload meanwhile comes back to it, not to the defaults.
+    const address = addressOf(state);
+    if (pending === null && !waitingForFrame && address !== window.location.search) {
+      history.replaceState(null, '', address);
+    }
   }
 
   // Keys typed into the controls belong to them: the viewer's GLUT listens on

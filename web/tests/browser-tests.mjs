@@ -202,6 +202,22 @@ function hideWebgl2() {
   };
 }
 
+// Keeps every address that the page shows, in window.addressesSeen: looked at
+// every few milliseconds and after every rewrite.
+function watchAddress() {
+  const seen = [window.location.search];
+  const look = () => {
+    if (seen[seen.length - 1] !== window.location.search) seen.push(window.location.search);
+  };
+  const replaceState = history.replaceState;
+  history.replaceState = function (...args) {
+    replaceState.apply(this, args);
+    look();
+  };
+  setInterval(look, 5);
+  window.addressesSeen = seen;
+}
+
 // Opens PATH of the site with the scripts given run first, hands the page
 // to `use`, and closes it however `use` ends.
 async function withPage(browser, path, use, { before = [] } = {}) {
@@ -322,7 +338,9 @@ async function checkNoTexture(browser, native) {
 // Addresses as typed, the lines that the panel gives for each (and no other
 // address lines), and the checked address that the page settles on: bad
 // values clamped or ignored, and the names that every JavaScript object
-// inherits (toString, __proto__) unknown like any other.
+// inherits (toString, __proto__) unknown like any other. On the way the
+// address shows only what was typed or that checked form, so that a reload
+// at any moment comes back to the same state.
 const defaults = 'shading=smooth&up=y&mode=filled&insideout=no';
 const addressCases = [
   { typed: '?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red',
@@ -341,6 +359,9 @@ const addressCases = [
       '__proto__ is not a setting of this page: ignored',
       'hasOwnProperty is not a setting of this page: ignored'],
     checked: `?sectors=72&stacks=18&${defaults}` },
+  // The largest mesh takes long enough to build that an early rewrite shows.
+  { typed: '?sectors=2048&stacks=1024&shading=faceted&up=x&mode=points&insideout=yes', lines: [],
+    checked: '?sectors=2048&stacks=1024&shading=faceted&up=x&mode=points&insideout=yes' },
 ];
 
 async function checkAddress(browser, { typed, lines, checked }) {
@@ -353,14 +374,18 @@ async function checkAddress(browser, { typed, lines, checked }) {
     });
     await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
     return page.evaluate(() => ({
+      seen: window.addressesSeen,
       reports: document.getElementById('reports').textContent,
     }));
-  });
+  }, { before: [watchAddress] });
   const told = got.reports.split('\n').filter((line) => line.startsWith('address: '))
     .map((line) => line.slice('address: '.length));
   const same = JSON.stringify(told) === JSON.stringify(lines);
   check(same, `${typed}: the panel's address lines are ${JSON.stringify(lines)}` +
     (same ? '' : `, not ${JSON.stringify(told)}`));
+  const strays = got.seen.filter((address) => address !== typed && address !== checked);
+  check(strays.length === 0,
+    `${typed}: the address shows only that or ${checked}${strays.length ? `, not ${strays.join(', ')}` : ''}`);
 }
 
 // A slider dragged fast at the largest mesh: one rebuild per drawn frame,
