@@ -185,15 +185,21 @@
     report('address: ' + problem, true);
   }
 
+  // When nothing can be drawn, the message takes the place of the canvas and
+  // of the overlay and controls beside it, which would stand there empty.
+  function stop(message, line) {
+    $('stopped').textContent = message;
+    $('stopped').hidden = false;
+    $('canvas').hidden = true;
+    $('beside').hidden = true;
+    report(line, true);
+  }
+
   const probe = document.createElement('canvas');
   if (!probe.getContext('webgl2')) {
-    const message = $('no-webgl2');
-    message.textContent = 'This browser offers no WebGL 2, which spheremodern needs to draw ' +
-      'its spheres: nothing can be shown here. A browser with WebGL 2 turned on (and working ' +
-      'graphics drivers) shows them.';
-    message.hidden = false;
-    $('canvas').hidden = true;
-    report('no WebGL 2 in this browser', true);
+    stop('This browser offers no WebGL 2, which spheremodern needs to draw its spheres: ' +
+      'nothing can be shown here. A browser with WebGL 2 turned on (and working graphics ' +
+      'drivers) shows them.', 'no WebGL 2 in this browser');
     return;
   }
 

@@ -415,17 +415,30 @@ async function checkSliderBurst(browser) {
   check(calls <= 2, `66 slider events at 2048 x 1024 made ${calls} rebuild(s)`);
 }
 
+// What a page shows in place of the spheres when it cannot draw them: the
+// message's visible text, and whether the canvas and the boxes beside it
+// (overlay, controls) take any room.
+function stoppedPage() {
+  const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+  return { text: document.body.innerText, canvas: shown('canvas'), overlay: shown('overlay'),
+    controls: shown('controls') };
+}
+
+function checkStopped(what, got, words) {
+  check(got.text.includes(words), `${what} the page says so ("${words}")`);
+  const shown = ['canvas', 'overlay', 'controls'].filter((name) => got[name]);
+  check(shown.length === 0, `${what} no canvas, overlay or controls take room` +
+    (shown.length ? `, but ${shown.join(', ')} do` : ''));
+}
+
 // No WebGL 2: a plain message, and the program is never fetched.
 async function checkWithoutWebgl2(browser) {
   const asked = served.length;
-  const message = await withPage(browser, '/', async (page) => {
+  const got = await withPage(browser, '/', async (page) => {
     await sleep(500);
-    return page.evaluate(() => {
-      const element = document.getElementById('no-webgl2');
-      return element.hidden ? '' : element.textContent;
-    });
+    return page.evaluate(stoppedPage);
   }, { before: [hideWebgl2] });
-  check(message.includes('no WebGL 2'), `without WebGL 2 the page says so: "${message.slice(0, 60)}..."`);
+  checkStopped('without WebGL 2', got, 'This browser offers no WebGL 2');
   const files = served.slice(asked).map((entry) => entry.path);
   check(files.includes('/page.js') && !files.some((path) => path.startsWith('/spheremodern.')),
     `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
@@ -443,6 +456,7 @@ let startShot = null;
 for (const name of browsers) {
   label = `${name}: `;
   const browserStarted = Date.now();
+  const firstAsked = served.length;
   let browser;
   try {
     browser = await launchBrowser(name);
@@ -460,6 +474,9 @@ for (const name of browsers) {
     }
     await group('a slider dragged fast', () => checkSliderBurst(browser));
     await group('without WebGL 2', () => checkWithoutWebgl2(browser));
+    const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
+    check(missing.length === 0, 'every file that the pages asked for was there' +
+      (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
   } finally {
     await browser.close();
   }
