@@ -208,6 +208,14 @@
     canvas: $('canvas'),
     print: (text) => report(text, false),
     printErr: (text) => report(text, true),
+    // Opened as a file, most browsers refuse to fetch the program beside it.
+    onAbort: () => {
+      if (window.location.protocol === 'file:') {
+        stop('This page must be served, not opened as a file: in the project\'s folder run ' +
+          'scripts/dev web serve, then open the address that it prints.',
+          'opened as a file: the program cannot be fetched');
+      }
+    },
     onViewerState: (state) => {
       if (!startApplied) {
         startApplied = true;

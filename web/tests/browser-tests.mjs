@@ -11,7 +11,8 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { extname, join, normalize, resolve } from 'node:path';
 import { browserNames, launchBrowser } from './browsers.mjs';
 
 const [siteDir, nativeDir, ...named] = process.argv.slice(2);
@@ -218,14 +219,14 @@ function watchAddress() {
   window.addressesSeen = seen;
 }
 
-// Opens PATH of the site with the scripts given run first, hands the page
-// to `use`, and closes it however `use` ends.
+// Opens PATH of the site (or a file: address) with the scripts given run
+// first, hands the page to `use`, and closes it however `use` ends.
 async function withPage(browser, path, use, { before = [] } = {}) {
   const page = await browser.newPage();
   try {
     await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
     for (const script of before) await page.evaluateOnNewDocument(script);
-    await page.goto(site + path);
+    await page.goto(path.startsWith('file:') ? path : site + path);
     return await use(page);
   } finally {
     await page.close();
@@ -444,6 +445,16 @@ async function checkWithoutWebgl2(browser) {
     `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
 }
 
+// Opened as a file, the page cannot fetch its program: it says how to serve it.
+async function checkOpenedAsFile(browser) {
+  const got = await withPage(browser, pathToFileURL(resolve(siteDir, 'index.html')).href,
+    async (page) => {
+      await sleep(1000);
+      return page.evaluate(stoppedPage);
+    });
+  checkStopped('opened as a file', got, 'scripts/dev web serve');
+}
+
 // The native pictures, once for every browser.
 const started = Date.now();
 const natives = new Map();
@@ -474,6 +485,7 @@ for (const name of browsers) {
     }
     await group('a slider dragged fast', () => checkSliderBurst(browser));
     await group('without WebGL 2', () => checkWithoutWebgl2(browser));
+    await group('opened as a file', () => checkOpenedAsFile(browser));
     const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
     check(missing.length === 0, 'every file that the pages asked for was there' +
       (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));

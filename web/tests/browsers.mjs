@@ -35,6 +35,8 @@ const options = {
     browser: 'firefox',
     executablePath: pathOf('firefox-esr'),
     extraPrefsFirefox: {
+      // puppeteer lets a file read the files beside it; Firefox as shipped does not.
+      'security.fileuri.strict_origin_policy': true,
       'app.update.enabled': false,
       'network.captive-portal-service.enabled': false,
       'network.connectivity-service.enabled': false,
