@@ -2,7 +2,7 @@
 # Builds spheremodern as a web page into build-web/, serves it, or tests it in headless browsers.
 # build (the default): installs Debian's emscripten when missing and builds
 #   the page into build-web/, a static site (index.html, spheremodern.js,
-#   .wasm and .data).
+#   .wasm and .data, and the comparison page that it links, in docs/).
 # serve [PORT]: builds, then serves build-web/ on 127.0.0.1 (port 8000 unless
 #   given: a decimal number from 1 to 65535, no leading zero) and prints the
 #   address once it is serving; Ctrl-C stops it.
@@ -62,10 +62,15 @@ import functools, http.server, sys
 
 me, port, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 
+class Handler(http.server.SimpleHTTPRequestHandler):
+    # The comparison page is Markdown: shown as text, not handed over as a download.
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.md': 'text/plain; charset=utf-8'}
+
 # The port is taken before anything claims to serve on it.
 try:
     server = http.server.ThreadingHTTPServer(
-        ('127.0.0.1', port), functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder))
+        ('127.0.0.1', port), functools.partial(Handler, directory=folder))
 except OSError as error:
     sys.exit(f'{me}: cannot serve on 127.0.0.1:{port}: {error.strerror}')
 print(f'Serving {folder}/ at http://127.0.0.1:{port}/ (Ctrl-C stops it)', flush=True)

@@ -55,7 +55,8 @@ async function group(name, body) {
 // preloaded image's first bytes are not a bitmap's, so it gives no texture.
 // Every request is kept with its answer.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.md': 'text/plain; charset=utf-8' };
 const served = [];
 const server = createServer((request, response) => {
   let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -445,6 +446,16 @@ async function checkWithoutWebgl2(browser) {
     `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
 }
 
+// Every link of the page within the site answers (the comparison of the two
+// pipelines is carried by the site).
+async function checkLinks(browser) {
+  const answers = await withPage(browser, '/', (page) => page.evaluate(() => Promise.all(
+    [...document.links].filter((link) => link.origin === window.location.origin)
+      .map((link) => fetch(link.href).then((response) => `${link.pathname} ${response.status}`)))));
+  check(answers.every((answer) => answer.endsWith(' 200')),
+    `the page's links within the site answer: ${answers.join(', ') || 'none such'}`);
+}
+
 // Opened as a file, the page cannot fetch its program: it says how to serve it.
 async function checkOpenedAsFile(browser) {
   const got = await withPage(browser, pathToFileURL(resolve(siteDir, 'index.html')).href,
@@ -486,6 +497,7 @@ for (const name of browsers) {
     await group('a slider dragged fast', () => checkSliderBurst(browser));
     await group('without WebGL 2', () => checkWithoutWebgl2(browser));
     await group('opened as a file', () => checkOpenedAsFile(browser));
+    await group('links', () => checkLinks(browser));
     const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
     check(missing.length === 0, 'every file that the pages asked for was there' +
       (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
