@@ -39,11 +39,9 @@ scripts/deps.sh web
 # and finds their modules (acorn) only where Debian's node looks; a node from
 # elsewhere (nodesource's, say) must be told.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Its cache of system libraries lives under /usr/share, which only root may
-# write: others keep theirs in their own cache folder.
-if [[ ! -w /usr/share/emscripten/cache ]]; then
-    export EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/emscripten
-fi
+# Its system libraries come prebuilt, in a cache under /usr/share that is
+# frozen (never built into) and serves every user as it is: a cache of one's
+# own (EM_CACHE) would be empty, and frozen too.
 
 build_page() {
     emcmake cmake --preset web >/dev/null
