@@ -86,6 +86,7 @@ EOF
         configure_and_build --quiet-configure --preset default -- spheremodern
         (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
         web/tests/serve-tests.sh
+        web/tests/sandbox-message.sh
         start_private_display
         read -r -a browsers <<<"${WEB_TEST_BROWSERS:-}"
         node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"

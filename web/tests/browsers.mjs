@@ -5,7 +5,7 @@
 // profile of its own. Never a browser that puppeteer would download.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { tmpdir, userInfo } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -44,9 +44,31 @@ const options = {
   }),
 };
 
+// A uid may have no name (a container's, say).
+function user() {
+  try {
+    return `user ${userInfo().username}`;
+  } catch {
+    return `uid ${process.getuid()}`;
+  }
+}
+
+// Chromium's own words when it finds neither user namespaces nor its setuid
+// helper; the one line that says what to do instead of its page of them.
+const kNoSandbox = /No usable sandbox/;
+
 export async function launchBrowser(name) {
   if (!options[name]) {
     throw new Error(`no such browser: ${name} (${browserNames.join(' or ')})`);
   }
-  return puppeteer.launch({ headless: true, ...options[name]() });
+  try {
+    return await puppeteer.launch({ headless: true, ...options[name]() });
+  } catch (error) {
+    if (name === 'chromium' && kNoSandbox.test(String(error.message))) {
+      throw new Error(`Chromium's sandbox cannot start for ${user()}, since ` +
+        'this machine lets no normal user make a user namespace: as root, install Debian\'s ' +
+        'setuid sandbox (apt-get install chromium-sandbox), then run the tests again');
+    }
+    throw error;
+  }
 }
