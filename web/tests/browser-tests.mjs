@@ -13,7 +13,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { extname, join, normalize, resolve } from 'node:path';
-import { browserNames, launchBrowser } from './browsers.mjs';
+import { browserNames, withBrowser } from './browsers.mjs';
 
 const [siteDir, nativeDir, ...named] = process.argv.slice(2);
 if (!siteDir || !nativeDir || !process.env.DISPLAY ||
@@ -473,36 +473,35 @@ for (const view of views) natives.set(view, await nativeView(view));
 const nativeWithoutImage = await nativeView({ native: [] }, { withImage: false });
 console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
+// Everything in one browser; its start picture, for WEB_SCREENSHOT.
+async function checkInBrowser(browser) {
+  const firstAsked = served.length;
+  console.log(`${label}${await browser.version()}`);
+  const startShot = await checkViews(browser, natives);
+  await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
+  for (const entry of addressCases) {
+    await group(entry.typed, () => checkAddress(browser, entry));
+  }
+  await group('a slider dragged fast', () => checkSliderBurst(browser));
+  await group('without WebGL 2', () => checkWithoutWebgl2(browser));
+  await group('opened as a file', () => checkOpenedAsFile(browser));
+  await group('links', () => checkLinks(browser));
+  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
+  check(missing.length === 0, 'every file that the pages asked for was there' +
+    (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
+  return startShot;
+}
+
 const timings = [];
 let startShot = null;
 for (const name of browsers) {
   label = `${name}: `;
   const browserStarted = Date.now();
-  const firstAsked = served.length;
-  let browser;
   try {
-    browser = await launchBrowser(name);
+    startShot = (await withBrowser(name, checkInBrowser)) || startShot;
   } catch (error) {
+    // It did not start (or it died): one line, and on to the next.
     check(false, String(error.message).split('\n')[0]);
-    continue;
-  }
-  try {
-    console.log(`${label}${await browser.version()}`);
-    const shot = await checkViews(browser, natives);
-    startShot = startShot || shot;
-    await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
-    for (const entry of addressCases) {
-      await group(entry.typed, () => checkAddress(browser, entry));
-    }
-    await group('a slider dragged fast', () => checkSliderBurst(browser));
-    await group('without WebGL 2', () => checkWithoutWebgl2(browser));
-    await group('opened as a file', () => checkOpenedAsFile(browser));
-    await group('links', () => checkLinks(browser));
-    const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
-    check(missing.length === 0, 'every file that the pages asked for was there' +
-      (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
-  } finally {
-    await browser.close();
   }
   timings.push(`${name} ${((Date.now() - browserStarted) / 1000).toFixed(1)} s`);
 }

@@ -2,9 +2,11 @@
 // Chromium over the DevTools protocol, with SwiftShader's WebGL 2, and
 // Firefox ESR over WebDriver BiDi, with Mesa's WebGL 2 through the X display
 // in DISPLAY (without one it offers no WebGL). Each starts with a fresh
-// profile of its own. Never a browser that puppeteer would download.
+// profile, in a home folder of its own that goes when it closes: what the
+// browsers keep (crash reports, caches, a Downloads folder) never reaches the
+// user's home. Never a browser that puppeteer would download.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir, userInfo } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -20,9 +22,9 @@ function pathOf(command) {
 }
 
 const options = {
-  chromium: () => ({
+  chromium: (home) => ({
     executablePath: pathOf('chromium'),
-    userDataDir: mkdtempSync(join(tmpdir(), 'chromium-profile-')),
+    userDataDir: join(home, 'profile'),
     args: [
       // Chromium will not start its sandbox for root.
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
@@ -57,12 +59,12 @@ function user() {
 // helper; the one line that says what to do instead of its page of them.
 const kNoSandbox = /No usable sandbox/;
 
-export async function launchBrowser(name) {
-  if (!options[name]) {
-    throw new Error(`no such browser: ${name} (${browserNames.join(' or ')})`);
-  }
+async function launch(name, home) {
+  const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'), TMPDIR: join(home, 'tmp') };
+  mkdirSync(env.TMPDIR);
   try {
-    return await puppeteer.launch({ headless: true, ...options[name]() });
+    return await puppeteer.launch({ headless: true, env, ...options[name](home) });
   } catch (error) {
     if (name === 'chromium' && kNoSandbox.test(String(error.message))) {
       throw new Error(`Chromium's sandbox cannot start for ${user()}, since ` +
@@ -70,5 +72,24 @@ export async function launchBrowser(name) {
         'setuid sandbox (apt-get install chromium-sandbox), then run the tests again');
     }
     throw error;
+  }
+}
+
+// Starts the browser NAME, hands it to `use`, and closes it (and removes its
+// home) however `use` ends.
+export async function withBrowser(name, use) {
+  if (!options[name]) {
+    throw new Error(`no such browser: ${name} (${browserNames.join(' or ')})`);
+  }
+  const home = mkdtempSync(join(tmpdir(), `${name}-home-`));
+  try {
+    const browser = await launch(name, home);
+    try {
+      return await use(browser);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    rmSync(home, { recursive: true, force: true, maxRetries: 3 });
   }
 }

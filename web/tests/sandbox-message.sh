@@ -15,9 +15,9 @@ if ! unshare --user --map-root-user true 2>/dev/null; then
 fi
 
 cat >"$work/launch.mjs" <<EOF
-import { launchBrowser } from '$here/browsers.mjs';
+import { withBrowser } from '$here/browsers.mjs';
 try {
-  await launchBrowser('chromium');
+  await withBrowser('chromium', () => {});
   console.log('Chromium started');
 } catch (error) {
   console.log(error.message);
