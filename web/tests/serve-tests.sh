@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
-holder= server=
+holder='' server=''
 cleanup() {
     [[ -z $holder ]] || kill "$holder" 2>/dev/null || true
     [[ -z $server ]] || kill "$server" 2>/dev/null || true
