@@ -23,11 +23,11 @@ GROUP[check]="clang-format clang-tidy valgrind"
 # dpkg-dev unpacks freeglut's source package; googletest holds /usr/src/googletest;
 # libepoxy builds with Meson and Ninja.
 GROUP[windows]="g++-mingw-w64-x86-64-posix wine64 dpkg-dev googletest meson ninja-build"
-# The web page: Debian's Emscripten, then the browser that its tests drive
+# The web page: Debian's Emscripten, then the browsers that its tests drive
 # (puppeteer-core comes from the npm registry, through npm: scripts/web.sh
 # asks for the npm group when no npm is on the PATH).
 GROUP[web]="emscripten"
-GROUP[web-test]="chromium"
+GROUP[web-test]="chromium firefox-esr"
 
 groups=("$@")
 if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " == *" all "* ]]; then

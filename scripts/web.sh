@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds spheremodern as a web page into build-web/, serves it, or tests it in headless Chromium.
+# Builds spheremodern as a web page into build-web/, serves it, or tests it in headless browsers.
 # build (the default): installs Debian's emscripten when missing and builds
 #   the page into build-web/, a static site (index.html, spheremodern.js,
-#   .wasm and .data).
+#   .wasm and .data, and the comparison page that it links, in docs/).
 # serve [PORT]: builds, then serves build-web/ on 127.0.0.1 (port 8000 unless
-#   given) and prints the address; Ctrl-C stops it.
+#   given: a decimal number from 1 to 65535, no leading zero) and prints the
+#   address once it is serving; Ctrl-C stops it.
 # test: builds the page and the native spheremodern, installs the test tools
-#   (chromium; puppeteer-core from the npm registry, pinned by
-#   web/tests/package-lock.json, never a browser download), then compares
-#   each view of the page in headless Chromium with the native program on a
-#   private Xvfb display. WEB_SCREENSHOT=FILE also writes the page's start
-#   picture; WEB_TEST_PICTURES=DIR keeps both pictures of every view.
+#   (chromium and firefox-esr; puppeteer-core from the npm registry, pinned by
+#   web/tests/package-lock.json, never a browser download), checks serve, then
+#   compares each view of the page in headless Chromium and Firefox with the
+#   native program on a private Xvfb display. WEB_TEST_BROWSERS="chromium"
+#   (or "firefox") tests in one only. WEB_SCREENSHOT=FILE also writes the
+#   page's start picture; WEB_TEST_PICTURES=DIR keeps both pictures of every
+#   view.
 # Usage: scripts/web.sh [build | serve [PORT] | test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +25,10 @@ case "$task" in
     build | test) (($# <= 1)) || usage_error "$task takes no arguments" ;;
     serve)
         (($# <= 2)) || usage_error "serve takes at most a port"
-        port=${2:-8000}
-        [[ $port =~ ^[0-9]+$ ]] && ((port > 0 && port < 65536)) || usage_error "not a port: $port"
+        port=${2-8000}
+        # Written as a number is, so that no one reads "010" as 8 (bash) or 10 (Python).
+        [[ $port =~ ^[1-9][0-9]{0,4}$ ]] && ((port <= 65535)) ||
+            usage_error "not a port: '$port' (a decimal number from 1 to 65535, no leading zero)"
         ;;
     *) usage_error "unknown task '$task'" ;;
 esac
@@ -34,11 +39,9 @@ scripts/deps.sh web
 # and finds their modules (acorn) only where Debian's node looks; a node from
 # elsewhere (nodesource's, say) must be told.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Its cache of system libraries lives under /usr/share, which only root may
-# write: others keep theirs in their own cache folder.
-if [[ ! -w /usr/share/emscripten/cache ]]; then
-    export EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/emscripten
-fi
+# Its system libraries come prebuilt, in a cache under /usr/share that is
+# frozen (never built into) and serves every user as it is: a cache of one's
+# own (EM_CACHE) would be empty, and frozen too.
 
 build_page() {
     emcmake cmake --preset web >/dev/null
@@ -52,8 +55,29 @@ case "$task" in
         ;;
     serve)
         build_page
-        echo "Serving build-web/ at http://127.0.0.1:$port/ (Ctrl-C stops it)"
-        exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+        exec python3 - "$me" "$port" build-web <<'EOF'
+import functools, http.server, sys
+
+me, port, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    # The comparison page is Markdown: shown as text, not handed over as a download.
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.md': 'text/plain; charset=utf-8'}
+
+# The port is taken before anything claims to serve on it.
+try:
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', port), functools.partial(Handler, directory=folder))
+except OSError as error:
+    sys.exit(f'{me}: cannot serve on 127.0.0.1:{port}: {error.strerror}')
+print(f'Serving {folder}/ at http://127.0.0.1:{port}/ (Ctrl-C stops it)', flush=True)
+with server:
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+EOF
         ;;
     test)
         scripts/deps.sh build run test web-test
@@ -61,7 +85,10 @@ case "$task" in
         build_page
         configure_and_build --quiet-configure --preset default -- spheremodern
         (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+        web/tests/serve-tests.sh
+        web/tests/sandbox-message.sh
         start_private_display
-        node web/tests/browser-tests.mjs build-web build/examples/modern-gl
+        read -r -a browsers <<<"${WEB_TEST_BROWSERS:-}"
+        node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
         ;;
 esac

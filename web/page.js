@@ -21,18 +21,22 @@
     (isError ? console.warn : console.log)(line);
   }
 
-  // The address's settings, each checked: a value out of range is clamped,
-  // one that is no number or no known word is ignored, each with a line.
+  // The address's settings, each checked: a count out of range is clamped,
+  // as the viewer's own controls clamp it; a count that is no whole number,
+  // or a word that is not known, is ignored, each with a line. Only the
+  // page's own names count: "toString" or "__proto__" is a name like any other.
   function readAddress(search) {
     const wanted = {};
     const problems = [];
     for (const [name, text] of new URLSearchParams(search)) {
-      if (name in ranges) {
+      if (Object.hasOwn(ranges, name)) {
         const [least, most] = ranges[name];
-        if (!/^[0-9]{1,9}$/.test(text)) {
+        if (!/^[+-]?[0-9]+$/.test(text)) {
           problems.push(`${name}=${text} is not a whole number: ignored`);
           continue;
         }
+        // Read as decimal, leading zeros and all; digits past a double's
+        // range read as Infinity, which is clamped like any other.
         const count = Number(text);
         const held = Math.min(most, Math.max(least, count));
         if (held !== count) {
@@ -147,9 +151,15 @@
       if (pending === null) {
         showOnControls(state);
       }
-      history.replaceState(null, '', addressOf(state));
     }
     sendPending();
+    // The address follows the viewer only once it shows what was last asked
+    // for: while the start state is on its way the address keeps what was
+    // typed, so that a reload meanwhile comes back to it, not to the defaults.
+    const address = addressOf(state);
+    if (pending === null && !waitingForFrame && address !== window.location.search) {
+      history.replaceState(null, '', address);
+    }
   }
 
   // Keys typed into the controls belong to them: the viewer's GLUT listens on
@@ -175,15 +185,21 @@
     report('address: ' + problem, true);
   }
 
+  // When nothing can be drawn, the message takes the place of the canvas and
+  // of the overlay and controls beside it, which would stand there empty.
+  function stop(message, line) {
+    $('stopped').textContent = message;
+    $('stopped').hidden = false;
+    $('canvas').hidden = true;
+    $('beside').hidden = true;
+    report(line, true);
+  }
+
   const probe = document.createElement('canvas');
   if (!probe.getContext('webgl2')) {
-    const message = $('no-webgl2');
-    message.textContent = 'This browser offers no WebGL 2, which spheremodern needs to draw ' +
-      'its spheres: nothing can be shown here. A browser with WebGL 2 turned on (and working ' +
-      'graphics drivers) shows them.';
-    message.hidden = false;
-    $('canvas').hidden = true;
-    report('no WebGL 2 in this browser', true);
+    stop('This browser offers no WebGL 2, which spheremodern needs to draw its spheres: ' +
+      'nothing can be shown here. A browser with WebGL 2 turned on (and working graphics ' +
+      'drivers) shows them.', 'no WebGL 2 in this browser');
     return;
   }
 
@@ -192,6 +208,14 @@
     canvas: $('canvas'),
     print: (text) => report(text, false),
     printErr: (text) => report(text, true),
+    // Opened as a file, most browsers refuse to fetch the program beside it.
+    onAbort: () => {
+      if (window.location.protocol === 'file:') {
+        stop('This page must be served, not opened as a file: in the project\'s folder run ' +
+          'scripts/dev web serve, then open the address that it prints.',
+          'opened as a file: the program cannot be fetched');
+      }
+    },
     onViewerState: (state) => {
       if (!startApplied) {
         startApplied = true;

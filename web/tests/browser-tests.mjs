@@ -1,23 +1,27 @@
-// The web page in headless Chromium (SwiftShader's WebGL 2) against the
-// native spheremodern on the X display in DISPLAY: the same views, compared
-// pixel by pixel, then what only the page has (its text, its address, its
-// controls, its messages).
+// The web page in headless browsers against the native spheremodern on the X
+// display in DISPLAY: the same views, compared pixel by pixel, then what only
+// the page has (its text, its address, its controls, its messages). The
+// native pictures are taken once and serve every browser.
 //
-// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR
+// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR [BROWSER...]
 //   SITE_DIR    the built page (build-web/)
 //   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
+//   BROWSER     chromium or firefox (both unless named)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { pathToFileURL } from 'node:url';
+import { extname, join, normalize, resolve } from 'node:path';
+import { browserNames, withBrowser } from './browsers.mjs';
 
-const [siteDir, nativeDir] = process.argv.slice(2);
-if (!siteDir || !nativeDir || !process.env.DISPLAY) {
-  console.error('usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR');
+const [siteDir, nativeDir, ...named] = process.argv.slice(2);
+if (!siteDir || !nativeDir || !process.env.DISPLAY ||
+    named.some((name) => !browserNames.includes(name))) {
+  console.error(`usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR [${browserNames.join(' ')}]`);
   process.exit(2);
 }
+const browsers = named.length > 0 ? named : browserNames;
 
 // Two pictures agree at a pixel when no channel differs by more than this
 // (of 255), and a view passes when this share of the pixels that either
@@ -31,28 +35,42 @@ const kHeight = 500;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 let failures = 0;
+let label = '';
 function check(condition, what) {
-  console.log(`${condition ? 'ok' : 'FAILED'}: ${what}`);
+  console.log(`${condition ? 'ok' : 'FAILED'}: ${label}${what}`);
   if (!condition) failures += 1;
+}
+
+// A group of checks that cannot go on once something throws (a page that
+// never draws, say): the rest of the run still does.
+async function group(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    check(false, `${name}: ${String(error.message).split('\n')[0]}`);
+  }
 }
 
 // --- the site, on 127.0.0.1 only. Under /no-image/ the same files, but the
 // preloaded image's first bytes are not a bitmap's, so it gives no texture.
+// Every request is kept with its answer.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.md': 'text/plain; charset=utf-8' };
+const served = [];
 const server = createServer((request, response) => {
-  let path = new URL(request.url, 'http://127.0.0.1').pathname;
+  let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
   const broken = path.startsWith('/no-image/');
   if (broken) path = path.slice('/no-image'.length);
-  const name = path === '/' ? 'index.html' : path.slice(1);
-  if (name.includes('/') || name.startsWith('.')) {
-    response.writeHead(404).end();
-    return;
+  const name = path === '/' ? 'index.html' : normalize(path.slice(1));
+  let body = null;
+  if (!name.startsWith('..') && !name.split('/').some((part) => part.startsWith('.'))) {
+    try {
+      body = readFileSync(join(siteDir, name));
+    } catch { /* none such */ }
   }
-  let body;
-  try {
-    body = readFileSync(join(siteDir, name));
-  } catch {
+  served.push({ path: request.url, status: body ? 200 : 404 });
+  if (!body) {
     response.writeHead(404).end();
     return;
   }
@@ -106,14 +124,24 @@ function agreement(a, b, reach = 0) {
   return { compared, share: compared === 0 ? 0 : agreeing / compared };
 }
 
+// The share of drawn pixels that agree, checked against the bar, and the
+// view's line.
+function checkAgreement(name, nativeRgb, webRgb, reach = 0) {
+  const { compared, share } = agreement(nativeRgb, webRgb, reach);
+  const strict = reach ? `, ${(100 * agreement(nativeRgb, webRgb).share).toFixed(2)} % at the same pixel` : '';
+  check(share >= kLeastShare && compared > 10000,
+    `${name}: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255` +
+    `${reach ? ' and one pixel' : ''}${strict}`);
+}
+
 // WEB_TEST_PICTURES=DIR keeps both pictures of every view, to look at.
 function keepPictures(name, nativeRgb, webPng) {
   const dir = process.env.WEB_TEST_PICTURES;
   if (!dir) return;
-  const base = join(dir, name.replace(/[^a-z0-9]+/gi, '-'));
-  execFileSync('convert', ['-size', `${kWidth}x${kHeight}`, '-depth', '8', 'rgb:-', `${base}-native.png`],
+  const base = join(dir, `${label}${name}`.replace(/[^a-z0-9]+/gi, '-'));
+  execFileSync('convert', ['-size', `${kWidth}x${kHeight}`, '-depth', '8', 'rgb:-', `${base}native.png`],
     { input: nativeRgb });
-  execFileSync('convert', ['png:-', `${base}-browser.png`], { input: webPng });
+  execFileSync('convert', ['png:-', `${base}browser.png`], { input: webPng });
 }
 
 // --- the native program: one run per view, driven with xdotool.
@@ -167,33 +195,43 @@ async function nativeView(view, { withImage = true } = {}) {
 }
 
 // --- the page.
-const browser = await puppeteer.launch({
-  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-  headless: true,
-  userDataDir: mkdtempSync(join(tmpdir(), 'chromium-profile-')),
-  args: [
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic',
-  ],
-});
 
-async function openPage(path, { withoutWebgl2 = false } = {}) {
+// Scripts that run in a page before its own.
+function hideWebgl2() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+  };
+}
+
+// Keeps every address that the page shows, in window.addressesSeen: looked at
+// every few milliseconds and after every rewrite.
+function watchAddress() {
+  const seen = [window.location.search];
+  const look = () => {
+    if (seen[seen.length - 1] !== window.location.search) seen.push(window.location.search);
+  };
+  const replaceState = history.replaceState;
+  history.replaceState = function (...args) {
+    replaceState.apply(this, args);
+    look();
+  };
+  setInterval(look, 5);
+  window.addressesSeen = seen;
+}
+
+// Opens PATH of the site (or a file: address) with the scripts given run
+// first, hands the page to `use`, and closes it however `use` ends.
+async function withPage(browser, path, use, { before = [] } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
-  const requested = [];
-  page.on('request', (request) => requested.push(request.url()));
-  if (withoutWebgl2) {
-    await page.evaluateOnNewDocument(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
-      };
-    });
+  try {
+    await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+    for (const script of before) await page.evaluateOnNewDocument(script);
+    await page.goto(path.startsWith('file:') ? path : site + path);
+    return await use(page);
+  } finally {
+    await page.close();
   }
-  await page.goto(site + path);
-  return { page, requested };
 }
 
 // Waits until the viewer has drawn a frame in which `wanted` holds, then a
@@ -205,33 +243,33 @@ async function settle(page, wanted = () => true) {
   await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 }
 
-async function browserView(view) {
-  const { page } = await openPage('/' + (view.query || ''));
-  await settle(page, view.startedWhen);
-  for (const step of view.browser) {
-    if (step === 'drag') {
-      const box = await (await page.$('#canvas')).boundingBox();
-      await page.mouse.move(box.x + 750, box.y + 250);
-      await page.mouse.down();
-      await page.mouse.move(box.x + 810, box.y + 290, { steps: 4 });
-      await page.mouse.up();
-    } else if (typeof step === 'function') {
-      await page.evaluate(step);
-    } else {
-      await page.keyboard.press(step);
+function browserView(browser, view) {
+  return withPage(browser, '/' + (view.query || ''), async (page) => {
+    await settle(page, view.startedWhen);
+    for (const step of view.browser) {
+      if (step === 'drag') {
+        const box = await (await page.$('#canvas')).boundingBox();
+        await page.mouse.move(box.x + 750, box.y + 250);
+        await page.mouse.down();
+        await page.mouse.move(box.x + 810, box.y + 290, { steps: 4 });
+        await page.mouse.up();
+      } else if (typeof step === 'function') {
+        await page.evaluate(step);
+      } else {
+        await page.keyboard.press(step);
+      }
+      await sleep(100);
     }
-    await sleep(100);
-  }
-  await settle(page, view.doneWhen);
-  const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
-  const text = await page.evaluate(() => ({
-    overlay: document.getElementById('overlay').textContent,
-    reports: document.getElementById('reports').textContent,
-    address: window.location.search,
-    firstDrawMs: window.spheremodernPage.firstDrawMs,
-  }));
-  await page.close();
-  return { rgb: rgbOf(png), png, ...text };
+    await settle(page, view.doneWhen);
+    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    const text = await page.evaluate(() => ({
+      overlay: document.getElementById('overlay').textContent,
+      reports: document.getElementById('reports').textContent,
+      address: window.location.search,
+      firstDrawMs: window.spheremodernPage.firstDrawMs,
+    }));
+    return { rgb: rgbOf(png), png, ...text };
+  });
 }
 
 const setSectorsSlider = () => {
@@ -253,118 +291,228 @@ const views = [
     doneWhen: (s) => s.sectors === 37, counts: [37, 18] },
 ];
 
-let startShot = null;
-const firstDraws = [];
-for (const view of views) {
-  const native = await nativeView(view);
-  const web = await browserView(view);
-  firstDraws.push(web.firstDrawMs);
-  const { compared, share } = agreement(native.rgb, web.rgb, view.reach || 0);
-  keepPictures(view.name, native.rgb, web.png);
-  const strict = view.reach ? `, ${(100 * agreement(native.rgb, web.rgb).share).toFixed(2)} % at the same pixel` : '';
-  check(share >= kLeastShare && compared > 10000,
-    `${view.name}: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255` +
-    `${view.reach ? ' and one pixel' : ''}${strict}`);
-  if (view.name === 'start') {
-    startShot = web.png;
-    check(web.reports === native.output,
-      'the reports in the panel are the native standard output, line for line');
+async function checkViews(browser, natives) {
+  const firstDraws = [];
+  let startShot = null;
+  for (const view of views) {
+    await group(view.name, async () => {
+      const native = natives.get(view);
+      const web = await browserView(browser, view);
+      firstDraws.push(web.firstDrawMs);
+      keepPictures(view.name, native.rgb, web.png);
+      checkAgreement(view.name, native.rgb, web.rgb, view.reach || 0);
+      if (view.name === 'start') {
+        startShot = web.png;
+        check(web.reports === native.output,
+          'the reports in the panel are the native standard output, line for line');
+      }
+      if (view.counts) {
+        const [sectors, stacks] = view.counts;
+        const figures = native.title.match(/\| (\d+) vertices, (\d+) indices \|/);
+        const lines = [`Sector Count: ${sectors}`, `Stack Count: ${stacks}`,
+          `Vertex Count: ${figures[1]}`, `Index Count: ${figures[2]}`];
+        check(lines.every((line) => web.overlay.includes(line + '\n')),
+          `${view.name}: the page shows ${lines.join(', ')} (the native title's figures)`);
+        check(web.address.includes(`sectors=${sectors}&stacks=${stacks}`),
+          `${view.name}: the address keeps the counts (${web.address})`);
+      }
+    });
   }
-  if (view.counts) {
-    const [sectors, stacks] = view.counts;
-    const figures = native.title.match(/\| (\d+) vertices, (\d+) indices \|/);
-    const lines = [`Sector Count: ${sectors}`, `Stack Count: ${stacks}`,
-      `Vertex Count: ${figures[1]}`, `Index Count: ${figures[2]}`];
-    check(lines.every((line) => web.overlay.includes(line + '\n')),
-      `${view.name}: the page shows ${lines.join(', ')} (the native title's figures)`);
-    check(web.address.includes(`sectors=${sectors}&stacks=${stacks}`),
-      `${view.name}: the address keeps the counts (${web.address})`);
-  }
+  console.log(`${label}first draw: ${firstDraws.join(', ')} ms after the page began loading`);
+  return startShot;
 }
 
 // No texture: the untextured right sphere, as natively, and the reason.
-{
-  const native = await nativeView({ native: [] }, { withImage: false });
-  const { page } = await openPage('/no-image/');
-  await settle(page);
-  const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
-  const reports = await page.evaluate(() => document.getElementById('reports').textContent);
-  await page.close();
-  const { compared, share } = agreement(native.rgb, rgbOf(png));
-  check(share >= kLeastShare && compared > 10000,
-    `no texture: ${(100 * share).toFixed(2)} % of ${compared} drawn pixels within ${kTolerance}/255`);
+async function checkNoTexture(browser, native) {
+  const { png, reports } = await withPage(browser, '/no-image/', async (page) => {
+    await settle(page);
+    return {
+      png: await (await page.$('#canvas')).screenshot({ type: 'png' }),
+      reports: await page.evaluate(() => document.getElementById('reports').textContent),
+    };
+  });
+  checkAgreement('no texture', native.rgb, rgbOf(png));
   const reason = native.errors.replace(/^.* in [^:]*: /, '').trim();
   check(reason.length > 0 && reports.includes(`spheremodern: no earth texture: earth2048.bmp in /: ${reason}`),
     `no texture: the panel gives the native reason ("${reason}")`);
 }
 
-// Bad values in the address: clamped or ignored, each with a line, and the page draws.
-{
-  const { page } = await openPage('/?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red');
-  await settle(page, (s) => s.stacks === 1024);
-  const got = await page.evaluate(() => ({
-    state: window.spheremodernPage.state,
-    reports: document.getElementById('reports').textContent,
-  }));
-  await page.close();
-  check(got.state.sectors === 36 && got.state.stacks === 1024 && got.state.up === 2 && !got.state.smooth,
-    'a bad address: the good values taken, the bad ones clamped or ignored');
-  for (const line of ['address: sectors=abc is not a whole number: ignored',
-    'address: stacks=5000 is outside 2 to 1024: 1024 is used',
-    'address: up=w is not a known value: ignored',
-    'address: colour is not a setting of this page: ignored']) {
-    check(got.reports.includes(line + '\n'), `a bad address: "${line}" in the panel`);
-  }
+// Addresses as typed, the lines that the panel gives for each (and no other
+// address lines), and the checked address that the page settles on: bad
+// values clamped or ignored, and the names that every JavaScript object
+// inherits (toString, __proto__) unknown like any other. On the way the
+// address shows only what was typed or that checked form, so that a reload
+// at any moment comes back to the same state.
+const defaults = 'shading=smooth&up=y&mode=filled&insideout=no';
+const addressCases = [
+  { typed: '?sectors=abc&stacks=5000&up=w&shading=faceted&colour=red',
+    lines: ['sectors=abc is not a whole number: ignored',
+      'stacks=5000 is outside 2 to 1024: 1024 is used', 'up=w is not a known value: ignored',
+      'colour is not a setting of this page: ignored'],
+    checked: '?sectors=36&stacks=1024&shading=faceted&up=y&mode=filled&insideout=no' },
+  { typed: '?sectors=9999999999&stacks=-5',
+    lines: ['sectors=9999999999 is outside 3 to 2048: 2048 is used',
+      'stacks=-5 is outside 2 to 1024: 2 is used'],
+    checked: `?sectors=2048&stacks=2&${defaults}` },
+  { typed: '?toString=1', lines: ['toString is not a setting of this page: ignored'],
+    checked: `?sectors=36&stacks=18&${defaults}` },
+  { typed: '?sectors=72&constructor=5&__proto__=1&hasOwnProperty=2',
+    lines: ['constructor is not a setting of this page: ignored',
+      '__proto__ is not a setting of this page: ignored',
+      'hasOwnProperty is not a setting of this page: ignored'],
+    checked: `?sectors=72&stacks=18&${defaults}` },
+  // The largest mesh takes long enough to build that an early rewrite shows.
+  { typed: '?sectors=2048&stacks=1024&shading=faceted&up=x&mode=points&insideout=yes', lines: [],
+    checked: '?sectors=2048&stacks=1024&shading=faceted&up=x&mode=points&insideout=yes' },
+];
+
+async function checkAddress(browser, { typed, lines, checked }) {
+  const got = await withPage(browser, '/' + typed, async (page) => {
+    await page.waitForFunction((address) => window.spheremodernPage.state !== null &&
+      window.location.search === address, { timeout: 30000 }, checked).catch(async () => {
+      const now = await page.evaluate(() => `${window.location.search}; reports: ` +
+        JSON.stringify(document.getElementById('reports').textContent));
+      throw new Error(`never settled on ${checked}: ${now}`);
+    });
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+    return page.evaluate(() => ({
+      seen: window.addressesSeen,
+      reports: document.getElementById('reports').textContent,
+    }));
+  }, { before: [watchAddress] });
+  const told = got.reports.split('\n').filter((line) => line.startsWith('address: '))
+    .map((line) => line.slice('address: '.length));
+  const same = JSON.stringify(told) === JSON.stringify(lines);
+  check(same, `${typed}: the panel's address lines are ${JSON.stringify(lines)}` +
+    (same ? '' : `, not ${JSON.stringify(told)}`));
+  const strays = got.seen.filter((address) => address !== typed && address !== checked);
+  check(strays.length === 0,
+    `${typed}: the address shows only that or ${checked}${strays.length ? `, not ${strays.join(', ')}` : ''}`);
 }
 
 // A slider dragged fast at the largest mesh: one rebuild per drawn frame,
 // not one per event, and the last value wins.
-{
-  const { page } = await openPage('/');
-  await settle(page);
-  const calls = await page.evaluate(() => {
-    const before = window.spheremodernPage.meshRequests;
-    const sectors = document.getElementById('sectors');
-    const stacks = document.getElementById('stacks');
-    stacks.value = 1024;
-    for (let value = 1008; value <= 2048; value += 16) {
-      sectors.value = value;
-      sectors.dispatchEvent(new Event('input', { bubbles: true }));
-    }
-    return new Promise((done) => {
-      const wait = () => {
-        const s = window.spheremodernPage.state;
-        if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
-        else setTimeout(wait, 100);
-      };
-      wait();
+async function checkSliderBurst(browser) {
+  const calls = await withPage(browser, '/', async (page) => {
+    await settle(page);
+    return page.evaluate(() => {
+      const before = window.spheremodernPage.meshRequests;
+      const sectors = document.getElementById('sectors');
+      const stacks = document.getElementById('stacks');
+      stacks.value = 1024;
+      for (let value = 1008; value <= 2048; value += 16) {
+        sectors.value = value;
+        sectors.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+      return new Promise((done) => {
+        const wait = () => {
+          const s = window.spheremodernPage.state;
+          if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
+          else setTimeout(wait, 100);
+        };
+        wait();
+      });
     });
   });
-  await page.close();
   check(calls <= 2, `66 slider events at 2048 x 1024 made ${calls} rebuild(s)`);
 }
 
-// No WebGL 2: a plain message, and the program is never fetched.
-{
-  const { page, requested } = await openPage('/', { withoutWebgl2: true });
-  await sleep(500);
-  const message = await page.evaluate(() => {
-    const element = document.getElementById('no-webgl2');
-    return element.hidden ? '' : element.textContent;
-  });
-  await page.close();
-  check(message.includes('no WebGL 2'), `without WebGL 2 the page says so: "${message.slice(0, 60)}..."`);
-  check(!requested.some((url) => url.endsWith('.wasm')), 'without WebGL 2 the program is not loaded');
+// What a page shows in place of the spheres when it cannot draw them: the
+// message's visible text, and whether the canvas and the boxes beside it
+// (overlay, controls) take any room.
+function stoppedPage() {
+  const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+  return { text: document.body.innerText, canvas: shown('canvas'), overlay: shown('overlay'),
+    controls: shown('controls') };
 }
 
-await browser.close();
+function checkStopped(what, got, words) {
+  check(got.text.includes(words), `${what} the page says so ("${words}")`);
+  const shown = ['canvas', 'overlay', 'controls'].filter((name) => got[name]);
+  check(shown.length === 0, `${what} no canvas, overlay or controls take room` +
+    (shown.length ? `, but ${shown.join(', ')} do` : ''));
+}
+
+// No WebGL 2: a plain message, and the program is never fetched.
+async function checkWithoutWebgl2(browser) {
+  const asked = served.length;
+  const got = await withPage(browser, '/', async (page) => {
+    await sleep(500);
+    return page.evaluate(stoppedPage);
+  }, { before: [hideWebgl2] });
+  checkStopped('without WebGL 2', got, 'This browser offers no WebGL 2');
+  const files = served.slice(asked).map((entry) => entry.path);
+  check(files.includes('/page.js') && !files.some((path) => path.startsWith('/spheremodern.')),
+    `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
+}
+
+// Every link of the page within the site answers (the comparison of the two
+// pipelines is carried by the site).
+async function checkLinks(browser) {
+  const answers = await withPage(browser, '/', (page) => page.evaluate(() => Promise.all(
+    [...document.links].filter((link) => link.origin === window.location.origin)
+      .map((link) => fetch(link.href).then((response) => `${link.pathname} ${response.status}`)))));
+  check(answers.every((answer) => answer.endsWith(' 200')),
+    `the page's links within the site answer: ${answers.join(', ') || 'none such'}`);
+}
+
+// Opened as a file, the page cannot fetch its program: it says how to serve it.
+async function checkOpenedAsFile(browser) {
+  const got = await withPage(browser, pathToFileURL(resolve(siteDir, 'index.html')).href,
+    async (page) => {
+      await sleep(1000);
+      return page.evaluate(stoppedPage);
+    });
+  checkStopped('opened as a file', got, 'scripts/dev web serve');
+}
+
+// The native pictures, once for every browser.
+const started = Date.now();
+const natives = new Map();
+for (const view of views) natives.set(view, await nativeView(view));
+const nativeWithoutImage = await nativeView({ native: [] }, { withImage: false });
+console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+
+// Everything in one browser; its start picture, for WEB_SCREENSHOT.
+async function checkInBrowser(browser) {
+  const firstAsked = served.length;
+  console.log(`${label}${await browser.version()}`);
+  const startShot = await checkViews(browser, natives);
+  await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
+  for (const entry of addressCases) {
+    await group(entry.typed, () => checkAddress(browser, entry));
+  }
+  await group('a slider dragged fast', () => checkSliderBurst(browser));
+  await group('without WebGL 2', () => checkWithoutWebgl2(browser));
+  await group('opened as a file', () => checkOpenedAsFile(browser));
+  await group('links', () => checkLinks(browser));
+  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
+  check(missing.length === 0, 'every file that the pages asked for was there' +
+    (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
+  return startShot;
+}
+
+const timings = [];
+let startShot = null;
+for (const name of browsers) {
+  label = `${name}: `;
+  const browserStarted = Date.now();
+  try {
+    startShot = (await withBrowser(name, checkInBrowser)) || startShot;
+  } catch (error) {
+    // It did not start (or it died): one line, and on to the next.
+    check(false, String(error.message).split('\n')[0]);
+  }
+  timings.push(`${name} ${((Date.now() - browserStarted) / 1000).toFixed(1)} s`);
+}
+label = '';
 server.close();
 
 const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
-console.log(`first draw: ${firstDraws.join(', ')} ms after the page began loading`);
 console.log(`sizes: ${sizes.join(', ')}`);
-if (process.env.WEB_SCREENSHOT) {
+console.log(`browser runs: ${timings.join(', ')}`);
+if (process.env.WEB_SCREENSHOT && startShot) {
   execFileSync('convert', ['png:-', '-strip', process.env.WEB_SCREENSHOT], { input: startShot });
   console.log(`wrote ${process.env.WEB_SCREENSHOT}`);
 }
