@@ -25,17 +25,27 @@ foreach(part geometry meshfiles image texture)
   set_target_properties(${part} PROPERTIES OUTPUT_NAME uvsphere-${part})
 endforeach()
 
-# The installed headers' folder form works in the build too: include/uvsphere/
-# in the build folder holds one forwarding header per installed header, each
-# including the source's own (not a copy, which would go stale), and its
-# parent is on every part's include path.
-set(uvsphere_forwarding_dir ${PROJECT_BINARY_DIR}/include)
+# include/uvsphere/ in the build folder holds every installed header side by
+# side, as the installed package lays them out, each a link to the source's
+# own file; where no link can be made (Windows without the right to make
+# them), a copy, which configure_file makes again whenever the source changes.
+# Side by side matters: the headers include each other by quoted sibling
+# names, which the compiler looks up beside the including header first, so
+# that a program's own Bmp.h or Sphere.h is never taken for ours. The folder's
+# parent is on every part's include path for <uvsphere/...>; the old form,
+# #include "Sphere.h", finds the sources' folders.
+set(uvsphere_build_include_dir ${PROJECT_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${uvsphere_build_include_dir}/uvsphere)
 foreach(part IN LISTS uvsphere_parts)
   get_target_property(headers ${part} PUBLIC_HEADER)
   foreach(header IN LISTS headers)
     get_filename_component(name ${header} NAME)
-    file(CONFIGURE OUTPUT ${uvsphere_forwarding_dir}/uvsphere/${name}
-      CONTENT "#pragma once\n#include \"${header}\"\n" @ONLY)
+    set(in_package ${uvsphere_build_include_dir}/uvsphere/${name})
+    file(CREATE_LINK ${header} ${in_package} RESULT linked SYMBOLIC)
+    if(NOT linked EQUAL 0)
+      file(REMOVE ${in_package})  # never a copy written through an old link
+      configure_file(${header} ${in_package} COPYONLY)
+    endif()
   endforeach()
-  target_include_directories(${part} INTERFACE $<BUILD_INTERFACE:${uvsphere_forwarding_dir}>)
+  target_include_directories(${part} INTERFACE $<BUILD_INTERFACE:${uvsphere_build_include_dir}>)
 endforeach()
