@@ -17,6 +17,8 @@ add_library(UvSphere::UvSphere ALIAS uvsphere)
 set(uvsphere_parts geometry meshfiles image texture gl_headers)
 foreach(part IN LISTS uvsphere_parts)
   add_library(UvSphere::${part} ALIAS ${part})
+  # The headers use C++17 (inline variables), so whoever includes them does.
+  target_compile_features(${part} INTERFACE cxx_std_17)
 endforeach()
 
 # Names of their own in a lib/ folder shared with other libraries:
