@@ -32,4 +32,6 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/UvSphereConfigVersi
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/UvSphereConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/UvSphereConfigVersion.cmake
   DESTINATION ${uvsphere_package_dir})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The project's own doc folder, whatever project included GNUInstallDirs first
+# (its CMAKE_INSTALL_DOCDIR names that project).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/uvsphere)
