@@ -33,6 +33,7 @@ ViewerCommandLine usageError(const std::string& problem) {
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
     ViewerCommandLine commandLine;
     commandLine.imageFile = kEarthImageFile;
+    commandLine.freeglutArguments.emplace_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -48,8 +49,11 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
                 if (i + 1 == argc) {
                     return usageError(std::string(argument) + " needs a value");
                 }
-                ++i;
-            } else if (!isOneOf(argument, kFreeglutFlags)) {
+                commandLine.freeglutArguments.emplace_back(argument);
+                commandLine.freeglutArguments.emplace_back(argv[++i]);
+            } else if (isOneOf(argument, kFreeglutFlags)) {
+                commandLine.freeglutArguments.emplace_back(argument);
+            } else {
                 return usageError("unknown option " + quotedForTerminal(argument));
             }
             continue;

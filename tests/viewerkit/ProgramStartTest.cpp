@@ -259,6 +259,14 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
          "Image File: grey.bmp\n===== Bmp =====\n",
          "PROGRAM: note: grey.bmp is an 8-bit image; its palette is not read, so its pixels "
          "show as grey levels (save it as a 24-bit BMP for colour)\n"},
+        // After --, nothing is freeglut's: this is an image.
+        {"-- then an image named -display",
+         {"--", "-display"},
+         image("-display"),
+         -1,
+         Sphere::coloured,
+         "Image File: -display\n===== Bmp =====\n",
+         ""},
         // freeglut's own options reach freeglut and are taken for no image:
         // -display finds the server although DISPLAY names none; -geometry is
         // overridden by the window's own size.
