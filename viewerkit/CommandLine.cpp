@@ -35,6 +35,7 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
     commandLine.imageFile = kEarthImageFile;
     commandLine.freeglutArguments.emplace_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
     bool optionsEnded = false;
+    bool directContext = false;  // -direct was given
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
@@ -53,6 +54,9 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
                 commandLine.freeglutArguments.emplace_back(argv[++i]);
             } else if (isOneOf(argument, kFreeglutFlags)) {
                 commandLine.freeglutArguments.emplace_back(argument);
+                directContext = directContext || std::strcmp(argument, "-direct") == 0;
+                commandLine.indirectContext =
+                    commandLine.indirectContext || std::strcmp(argument, "-indirect") == 0;
             } else {
                 return usageError("unknown option " + quotedForTerminal(argument));
             }
@@ -66,6 +70,10 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
         }
         commandLine.imageFile = argument;
         commandLine.imageNamed = true;
+    }
+    // freeglut would stop at the pair with a message of its own.
+    if (directContext && commandLine.indirectContext) {
+        return usageError("-direct and -indirect cannot both be given");
     }
     return commandLine;
 }

@@ -22,6 +22,7 @@ struct ViewerCommandLine {
     // options before "--", each with its value. An argument after "--" is
     // never one of them, whatever it looks like.
     std::vector<std::string> freeglutArguments;
+    bool indirectContext = false;  // -indirect is among them
 };
 
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv);

@@ -55,7 +55,8 @@ TEST(ViewerCommandLine, TellsHelpTheImageAndFreeglutsOptionsApart) {
          "moon.bmp",
          true,
          ""},
-        {{"-direct", "-indirect", "-gldebug"}, Action::run, "earth2048.bmp", false, ""},
+        {{"-direct", "-gldebug"}, Action::run, "earth2048.bmp", false, ""},
+        {{"-indirect"}, Action::run, "earth2048.bmp", false, ""},
         {{"-display", "moon.bmp"}, Action::run, "earth2048.bmp", false, ""},
         // After -- even a leading dash names the image; a lone - is a name.
         {{"--", "-h"}, Action::run, "-h", true, ""},
@@ -69,6 +70,12 @@ TEST(ViewerCommandLine, TellsHelpTheImageAndFreeglutsOptionsApart) {
          false,
          "one image only; sun.bmp is a second"},
         {{""}, Action::usageError, "", false, "the image path is empty"},
+        // freeglut refuses the pair; so does the command line, with the usage.
+        {{"-indirect", "moon.bmp", "-direct"},
+         Action::usageError,
+         "",
+         false,
+         "-direct and -indirect cannot both be given"},
         // What is echoed cannot drive the terminal.
         {{"-\x1b[2J"}, Action::usageError, "", false, "unknown option \"-\\x1b[2J\""},
     };
@@ -90,17 +97,19 @@ TEST(ViewerCommandLine, HandsFreeglutOnlyItsOptionsBeforeTheEnd) {
     const struct {
         std::vector<const char*> arguments;  // after the program's name
         std::vector<std::string> freeglut;   // after the program's name
+        bool indirect;
     } cases[] = {
-        {{}, {}},
-        {{"moon.bmp"}, {}},
+        {{}, {}, false},
+        {{"moon.bmp"}, {}, false},
         {{"-display", ":3", "moon.bmp", "-iconic", "-geometry", "9x9"},
-         {"-display", ":3", "-iconic", "-geometry", "9x9"}},
-        {{"-sync", "--", "-iconic"}, {"-sync"}},
-        {{"--", "-display"}, {}},
-        {{"--", "-indirect"}, {}},
-        {{"-indirect", "--", "-gldebug"}, {"-indirect"}},
+         {"-display", ":3", "-iconic", "-geometry", "9x9"},
+         false},
+        {{"-sync", "--", "-iconic"}, {"-sync"}, false},
+        {{"--", "-display"}, {}, false},
+        {{"--", "-indirect"}, {}, false},
+        {{"-indirect", "--", "-gldebug"}, {"-indirect"}, true},
         // A value is a value, whatever it looks like.
-        {{"-display", "-indirect"}, {"-display", "-indirect"}},
+        {{"-display", "-indirect"}, {"-display", "-indirect"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(bracketed(c.arguments));
@@ -110,6 +119,7 @@ TEST(ViewerCommandLine, HandsFreeglutOnlyItsOptionsBeforeTheEnd) {
         std::vector<std::string> expected = {"./sphereviewer"};
         expected.insert(expected.end(), c.freeglut.begin(), c.freeglut.end());
         EXPECT_EQ(line.freeglutArguments, expected);
+        EXPECT_EQ(line.indirectContext, c.indirect);
     }
 }
 
