@@ -140,7 +140,12 @@ int runViewer(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
-    glutCreateWindow(argv[0]);
+    const IndirectRequest indirect = currentIndirectRequest(commandLine);
+    createWindowOrRefuseIndirect(argv[0], "sphereviewer", indirect);
+    // A context that cannot draw is named as such, before the image is read.
+    if (!contextCanDraw("sphereviewer", indirect, std::cerr)) {
+        return 1;
+    }
 
     glutDisplayFunc(onDisplay);
     glutTimerFunc(kFramePeriodMs, onTimer, kFramePeriodMs);

@@ -343,7 +343,7 @@ int runModernViewer(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(state.windowWidth, state.windowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
-    createCoreProfileWindow("spheremodern");
+    createCoreProfileWindow("spheremodern", currentIndirectRequest(commandLine));
 
     setCallbackState(state);
     glutDisplayFunc(onDisplay);
