@@ -21,6 +21,7 @@
 #include "BmpBytes.h"
 #include "FrameChecks.h"
 #include "Process.h"
+#include "Sanitizers.h"
 #include "ViewerRun.h"
 #include "XSession.h"
 
@@ -430,6 +431,17 @@ TEST_P(ProgramStartTest, RefusesAGlContextItCannotDrawIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef UVSPHERE_ASAN
+        // Making an indirect context current, Mesa's libGLX_mesa reads a byte
+        // past a string of its own (in strtol), which AddressSanitizer stops
+        // at before the program can look at the context.
+        if (c.withIndirectGlx) {
+            std::cout << "left out in the sanitizer build, where Mesa's indirect context stops "
+                         "it first: "
+                      << c.name << "\n";
+            continue;
+        }
+#endif
         const XSession& server = c.withIndirectGlx ? indirectServer : *session;
         std::map<std::string, std::string> environment = server.environment();
         if (c.indirectVariable != nullptr) {
