@@ -11,6 +11,7 @@
 #include "MouseInput.h"
 #include "RenderMode.h"
 #include "SceneConstants.h"
+#include "ViewerWindow.h"
 #include "WindowFrame.h"
 
 // The start values come from SceneConstants.h; resetViewerState gives them again.
@@ -134,11 +135,17 @@ int runViewer(int argc, char** argv) {
     // The first output, before any window exists.
     smoothSphere.printReport();
 
-    glutInit(&argc, argv);
+    // freeglut gets its own options, and nothing after "--".
+    initFreeglut(commandLine);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
-    glutCreateWindow(argv[0]);
+    const IndirectRequest indirect = currentIndirectRequest(commandLine);
+    createWindowOrRefuseIndirect(argv[0], "sphereviewer", indirect);
+    // A context that cannot draw is named as such, before the image is read.
+    if (!contextCanDraw("sphereviewer", indirect, std::cerr)) {
+        return 1;
+    }
 
     glutDisplayFunc(onDisplay);
     glutTimerFunc(kFramePeriodMs, onTimer, kFramePeriodMs);

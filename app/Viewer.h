@@ -38,8 +38,9 @@ void setUpGlState();
 
 // Everything main does after keeping the standard descriptors open: the
 // command line (help or a usage error end it here, with 0 or 2), report,
-// window, callbacks, GL state, light, texture, then the freeglut main loop.
-// Returns 0 if that loop ever returns.
+// window (a GL context that cannot draw ends it with 1), callbacks, GL
+// state, light, texture, then the freeglut main loop. Returns 0 if that loop
+// ever returns.
 int runViewer(int argc, char** argv);
 
 // freeglut callbacks.

@@ -33,7 +33,9 @@ ViewerCommandLine usageError(const std::string& problem) {
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
     ViewerCommandLine commandLine;
     commandLine.imageFile = kEarthImageFile;
+    commandLine.freeglutArguments.emplace_back(argc > 0 && argv[0] != nullptr ? argv[0] : "");
     bool optionsEnded = false;
+    bool directContext = false;  // -direct was given
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
@@ -48,8 +50,14 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
                 if (i + 1 == argc) {
                     return usageError(std::string(argument) + " needs a value");
                 }
-                ++i;
-            } else if (!isOneOf(argument, kFreeglutFlags)) {
+                commandLine.freeglutArguments.emplace_back(argument);
+                commandLine.freeglutArguments.emplace_back(argv[++i]);
+            } else if (isOneOf(argument, kFreeglutFlags)) {
+                commandLine.freeglutArguments.emplace_back(argument);
+                directContext = directContext || std::strcmp(argument, "-direct") == 0;
+                commandLine.indirectContext =
+                    commandLine.indirectContext || std::strcmp(argument, "-indirect") == 0;
+            } else {
                 return usageError("unknown option " + quotedForTerminal(argument));
             }
             continue;
@@ -62,6 +70,10 @@ ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv) {
         }
         commandLine.imageFile = argument;
         commandLine.imageNamed = true;
+    }
+    // freeglut would stop at the pair with a message of its own.
+    if (directContext && commandLine.indirectContext) {
+        return usageError("-direct and -indirect cannot both be given");
     }
     return commandLine;
 }

@@ -3,12 +3,14 @@
 // The command line of both viewers: `PROGRAM [FREEGLUT_OPTION...] [IMAGE]`.
 //
 // Does: tells help, an image path and freeglut's own options apart before
-// freeglut sees the line (so that --help opens no window), and words the
-// usage text. Does not: hand anything to freeglut (glutInit still gets the
-// whole line and takes its options out of it), or open the image.
+// freeglut sees the line (so that --help opens no window), keeps the options
+// meant for freeglut (those before "--"), and words the usage text. Does
+// not: call freeglut (initFreeglut in ViewerWindow.h hands it its options),
+// or open the image.
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct ViewerCommandLine {
     enum class Action { run, help, usageError };
@@ -16,6 +18,11 @@ struct ViewerCommandLine {
     std::string imageFile;    // the image to wear: the argument, else kEarthImageFile
     bool imageNamed = false;  // the image came from the command line
     std::string problem;      // for usageError: what was wrong, for the user
+    // What glutInit gets: the program's name (argv[0]), then freeglut's own
+    // options before "--", each with its value. An argument after "--" is
+    // never one of them, whatever it looks like.
+    std::vector<std::string> freeglutArguments;
+    bool indirectContext = false;  // -indirect is among them
 };
 
 ViewerCommandLine parseViewerCommandLine(int argc, const char* const* argv);

@@ -22,7 +22,7 @@
 // that the canvas got it.
 void reportFreeglutErrors() {}
 
-void createCoreProfileWindow(const char* title) {
+void createCoreProfileWindow(const char* title, const IndirectRequest& /*indirect*/) {
     glutCreateWindow(title);
     if (emscripten_webgl_get_current_context() == 0) {
         std::cerr << "spheremodern: asked for a WebGL 2 context; the browser offered none"
@@ -37,6 +37,16 @@ namespace {
 
 enum class Stage { other, makingCoreContext, askingWhatIsOffered };
 Stage stage = Stage::other;
+// What asks for an indirect context, while the window is made.
+IndirectRequest askedIndirect;
+
+// A context without a version or renderer ends the program with the line
+// that says so.
+void refuseIfCannotDraw() {
+    if (!contextCanDraw("spheremodern", askedIndirect, std::cerr)) {
+        std::exit(1);
+    }
+}
 
 const char* glText(GLenum name) {
     const GLubyte* text = glGetString(name);
@@ -61,6 +71,7 @@ std::string whatTheDriverOffers() {
     glutInitContextProfile(0);
     glutInitContextFlags(0);
     glutCreateWindow("spheremodern: what the driver offers");
+    refuseIfCannotDraw();
     return describeCurrentContext();
 }
 
@@ -69,6 +80,11 @@ std::string whatTheDriverOffers() {
 void onFreeglutError(const char* format, va_list arguments) {
     if (stage == Stage::makingCoreContext) {
         refuse(whatTheDriverOffers());
+    }
+    // An indirect context of any kind: the X server makes none.
+    if (stage == Stage::askingWhatIsOffered && askedIndirect.asked()) {
+        std::cerr << noIndirectContextLine("spheremodern", askedIndirect) << std::endl;
+        std::exit(1);
     }
     if (stage == Stage::askingWhatIsOffered) {
         refuse("no context at all");
@@ -94,7 +110,8 @@ void reportFreeglutErrors() {
     glutInitErrorFunc(onFreeglutError);
 }
 
-void createCoreProfileWindow(const char* title) {
+void createCoreProfileWindow(const char* title, const IndirectRequest& indirect) {
+    askedIndirect = indirect;
     glutInitErrorFunc(onFreeglutError);
     glutInitContextVersion(kGlMajorVersion, kGlMinorVersion);
     glutInitContextProfile(GLUT_CORE_PROFILE);
@@ -108,6 +125,7 @@ void createCoreProfileWindow(const char* title) {
     XSetErrorHandler(previousHandler);
 #endif
     stage = Stage::other;
+    refuseIfCannotDraw();
 
     // A driver may also hand back an older or a compatibility context without
     // complaint; that is refused the same way.
@@ -121,3 +139,7 @@ void createCoreProfileWindow(const char* title) {
 }
 
 #endif
+
+void createCoreProfileWindow(const char* title) {
+    createCoreProfileWindow(title, IndirectRequest{});
+}

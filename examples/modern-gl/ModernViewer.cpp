@@ -13,6 +13,7 @@
 #include "EarthImage.h"
 #include "RenderMode.h"
 #include "Sphere.h"
+#include "ViewerWindow.h"
 #include "WebPage.h"
 #include "WindowFrame.h"
 
@@ -337,11 +338,12 @@ int runModernViewer(int argc, char** argv) {
         .printReport();
 
     reportFreeglutErrors();
-    glutInit(&argc, argv);
+    // freeglut gets its own options, and nothing after "--".
+    initFreeglut(commandLine);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(state.windowWidth, state.windowHeight);
     glutInitWindowPosition(kWindowPositionX, kWindowPositionY);
-    createCoreProfileWindow("spheremodern");
+    createCoreProfileWindow("spheremodern", currentIndirectRequest(commandLine));
 
     setCallbackState(state);
     glutDisplayFunc(onDisplay);

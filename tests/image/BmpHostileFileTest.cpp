@@ -21,17 +21,10 @@
 
 #include "Bmp.h"
 #include "BmpBytes.h"
+#include "Sanitizers.h"
 #include "ScratchFile.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UVSPHERE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UVSPHERE_ASAN 1
-#endif
-#endif
 
 std::string scratchPath(const std::string& name) {
     return scratchFilePath("bmp_hostile_", name);

@@ -78,16 +78,18 @@ bool parsePpm(const std::string& data, Image* image) {
     return true;
 }
 
-XSession::XSession(bool withWindowManager) {
+XSession::XSession(bool withWindowManager, const std::vector<std::string>& serverOptions) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         return;
     }
     ProcessOptions options;
     options.inheritedFd = fds[1];
-    server = ChildProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                           "1600x900x24", "-nolisten", "tcp", "-noreset"},
-                          options);
+    std::vector<std::string> command = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                        "-screen",   "0",          "1600x900x24",
+                                        "-nolisten", "tcp",        "-noreset"};
+    command.insert(command.end(), serverOptions.begin(), serverOptions.end());
+    server = ChildProcess(command, options);
     close(fds[1]);
     const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(30));
     close(fds[0]);

@@ -37,7 +37,9 @@ bool parsePpm(const std::string& data, Image* image);
 // A private virtual X server, optionally with a window manager, for one test.
 class XSession {
 public:
-    explicit XSession(bool withWindowManager);
+    // serverOptions go to Xvfb as well, e.g. {"+iglx"} for a server that
+    // makes indirect GL contexts.
+    explicit XSession(bool withWindowManager, const std::vector<std::string>& serverOptions = {});
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

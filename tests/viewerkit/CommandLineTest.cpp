@@ -20,6 +20,21 @@ namespace {
 
 using Action = ViewerCommandLine::Action;
 
+// The command line `program` followed by `arguments`.
+ViewerCommandLine parsed(const char* program, const std::vector<const char*>& arguments) {
+    std::vector<const char*> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return parseViewerCommandLine(int(argv.size()), argv.data());
+}
+
+std::string bracketed(const std::vector<const char*>& arguments) {
+    std::string text;
+    for (const char* argument : arguments) {
+        text += std::string(" [") + argument + "]";
+    }
+    return text;
+}
+
 TEST(ViewerCommandLine, TellsHelpTheImageAndFreeglutsOptionsApart) {
     const struct {
         std::vector<const char*> arguments;  // after the program's name
@@ -40,7 +55,8 @@ TEST(ViewerCommandLine, TellsHelpTheImageAndFreeglutsOptionsApart) {
          "moon.bmp",
          true,
          ""},
-        {{"-direct", "-indirect", "-gldebug"}, Action::run, "earth2048.bmp", false, ""},
+        {{"-direct", "-gldebug"}, Action::run, "earth2048.bmp", false, ""},
+        {{"-indirect"}, Action::run, "earth2048.bmp", false, ""},
         {{"-display", "moon.bmp"}, Action::run, "earth2048.bmp", false, ""},
         // After -- even a leading dash names the image; a lone - is a name.
         {{"--", "-h"}, Action::run, "-h", true, ""},
@@ -54,24 +70,56 @@ TEST(ViewerCommandLine, TellsHelpTheImageAndFreeglutsOptionsApart) {
          false,
          "one image only; sun.bmp is a second"},
         {{""}, Action::usageError, "", false, "the image path is empty"},
+        // freeglut refuses the pair; so does the command line, with the usage.
+        {{"-indirect", "moon.bmp", "-direct"},
+         Action::usageError,
+         "",
+         false,
+         "-direct and -indirect cannot both be given"},
         // What is echoed cannot drive the terminal.
         {{"-\x1b[2J"}, Action::usageError, "", false, "unknown option \"-\\x1b[2J\""},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> argv = {"sphereviewer"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string trace;
-        for (const char* argument : c.arguments) {
-            trace += std::string(" [") + argument + "]";
-        }
-        SCOPED_TRACE(trace);
-        const ViewerCommandLine line = parseViewerCommandLine(int(argv.size()), argv.data());
+        SCOPED_TRACE(bracketed(c.arguments));
+        const ViewerCommandLine line = parsed("sphereviewer", c.arguments);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.problem, c.problem);
         if (c.action == Action::run) {
             EXPECT_EQ(line.imageFile, c.imageFile);
             EXPECT_EQ(line.imageNamed, c.imageNamed);
         }
+    }
+}
+
+// What glutInit gets: the program's name and freeglut's options with their
+// values, from before "--" only, so that no image name is read as an option.
+TEST(ViewerCommandLine, HandsFreeglutOnlyItsOptionsBeforeTheEnd) {
+    const struct {
+        std::vector<const char*> arguments;  // after the program's name
+        std::vector<std::string> freeglut;   // after the program's name
+        bool indirect;
+    } cases[] = {
+        {{}, {}, false},
+        {{"moon.bmp"}, {}, false},
+        {{"-display", ":3", "moon.bmp", "-iconic", "-geometry", "9x9"},
+         {"-display", ":3", "-iconic", "-geometry", "9x9"},
+         false},
+        {{"-sync", "--", "-iconic"}, {"-sync"}, false},
+        {{"--", "-display"}, {}, false},
+        {{"--", "-indirect"}, {}, false},
+        {{"-indirect", "--", "-gldebug"}, {"-indirect"}, true},
+        // A value is a value, whatever it looks like.
+        {{"-display", "-indirect"}, {"-display", "-indirect"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(bracketed(c.arguments));
+        // The name as it was typed: freeglut shows it in its messages.
+        const ViewerCommandLine line = parsed("./sphereviewer", c.arguments);
+        ASSERT_EQ(line.action, Action::run) << line.problem;
+        std::vector<std::string> expected = {"./sphereviewer"};
+        expected.insert(expected.end(), c.freeglut.begin(), c.freeglut.end());
+        EXPECT_EQ(line.freeglutArguments, expected);
+        EXPECT_EQ(line.indirectContext, c.indirect);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "BmpBytes.h"
 #include "FrameChecks.h"
 #include "Process.h"
+#include "Sanitizers.h"
 #include "ViewerRun.h"
 #include "XSession.h"
 
@@ -78,6 +80,49 @@ std::string specific(std::string text, const std::string& program, const std::st
     }
     return text;
 }
+
+// A run that is meant to end by itself, in a fresh working directory, with
+// its standard output and error kept in files there.
+class EndingRun {
+public:
+    EndingRun(const std::vector<std::string>& command,
+              const std::map<std::string, std::string>& environment,
+              const std::function<bool(const std::string&)>& prepare) {
+        char pattern[] = "/tmp/program-start-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            ADD_FAILURE() << "no working directory";
+            return;
+        }
+        directory = pattern;
+        if (prepare && !prepare(directory)) {
+            ADD_FAILURE() << "could not prepare " << directory;
+        }
+        ProcessOptions process;
+        process.environment = environment;
+        process.workingDirectory = directory;
+        process.stdoutFile = directory + "/out";
+        process.stderrFile = directory + "/err";
+        child = ChildProcess(command, process);
+    }
+    ~EndingRun() {
+        child.stop();
+        if (!directory.empty()) {
+            fs::remove_all(directory);
+        }
+    }
+    EndingRun(const EndingRun&) = delete;
+    EndingRun& operator=(const EndingRun&) = delete;
+
+    bool waitForExit(std::chrono::milliseconds timeout, int* status) {
+        return child.waitForExit(timeout, status);
+    }
+    std::string output() const { return readFile(directory + "/out"); }
+    std::string errors() const { return readFile(directory + "/err"); }
+
+private:
+    std::string directory;
+    ChildProcess child;
+};
 
 class ProgramStartTest : public ::testing::TestWithParam<Program> {
 protected:
@@ -173,6 +218,13 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
          Sphere::any,
          "",
          "PROGRAM: -display needs a value\n" + usage},
+        {"-direct with -indirect",
+         {"-direct", "-indirect"},
+         nullptr,
+         2,
+         Sphere::any,
+         "",
+         "PROGRAM: -direct and -indirect cannot both be given\n" + usage},
         {"a missing image",
          {"nope.bmp"},
          nullptr,
@@ -259,6 +311,14 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
          "Image File: grey.bmp\n===== Bmp =====\n",
          "PROGRAM: note: grey.bmp is an 8-bit image; its palette is not read, so its pixels "
          "show as grey levels (save it as a 24-bit BMP for colour)\n"},
+        // After --, nothing is freeglut's: this is an image.
+        {"-- then an image named -display",
+         {"--", "-display"},
+         image("-display"),
+         -1,
+         Sphere::coloured,
+         "Image File: -display\n===== Bmp =====\n",
+         ""},
         // freeglut's own options reach freeglut and are taken for no image:
         // -display finds the server although DISPLAY names none; -geometry is
         // overridden by the window's own size.
@@ -282,21 +342,12 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
         // No server there: a program that opened its window would fail instead.
         options.environment["DISPLAY"] = c.exitStatus >= 0 ? ":65000" : ":65001";
         if (c.exitStatus >= 0) {
-            char pattern[] = "/tmp/program-start-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            const std::string directory = pattern;
-            ProcessOptions process;
-            process.environment = options.environment;
-            process.workingDirectory = directory;
-            process.stdoutFile = directory + "/out";
-            process.stderrFile = directory + "/err";
-            ChildProcess child(options.command, process);
+            EndingRun ending(options.command, options.environment, nullptr);
             int status = -1;
-            EXPECT_TRUE(child.waitForExit(std::chrono::seconds(10), &status)) << "did not exit";
+            EXPECT_TRUE(ending.waitForExit(std::chrono::seconds(10), &status)) << "did not exit";
             EXPECT_EQ(status, c.exitStatus);
-            const std::string out = readFile(directory + "/out");
-            const std::string errors = readFile(directory + "/err");
-            fs::remove_all(directory);
+            const std::string out = ending.output();
+            const std::string errors = ending.errors();
             const std::string expected =
                 specific(c.exitStatus == 0 ? c.outputStart : c.errorsStart, program.name, "");
             EXPECT_EQ((c.exitStatus == 0 ? out : errors).rfind(expected, 0), 0u)
@@ -332,6 +383,83 @@ TEST_P(ProgramStartTest, BadInputEndsWithUsageOrRunsWithAClearLine) {
         int status = -1;
         ASSERT_TRUE(run.quitWithEscape(&status)) << "Escape did not end it";
         EXPECT_EQ(status, 0);
+    }
+}
+
+// An indirect GL context, asked for with -indirect or Mesa's
+// LIBGL_ALWAYS_INDIRECT. An Xvfb started with +iglx makes one, which (with
+// this machine's Mesa) names no version and no renderer and draws nothing;
+// one started without refuses it (an X error, BadValue). Either way the
+// program ends with one line that names the context, before any image is
+// blamed.
+TEST_P(ProgramStartTest, RefusesAGlContextItCannotDrawIn) {
+    const Program& program = GetParam();
+    XSession indirectServer(false, {"+iglx"});
+    ASSERT_TRUE(indirectServer.ready()) << "no private X server with +iglx";
+    const std::string name = program.name;
+    const std::string empty = name + ": the GL context gives no version and no renderer, " +
+                              "as an indirect or broken one does; nothing can be drawn in it; ";
+    const std::string none = " an indirect GL context, and the X server made none (an X.Org " +
+                             std::string("server makes them only when started with +iglx); ");
+    const struct {
+        const char* name;
+        bool withIndirectGlx;  // the server was started with +iglx
+        std::vector<std::string> arguments;
+        const char* indirectVariable;  // LIBGL_ALWAYS_INDIRECT's value; nullptr: unset
+        std::string errors;
+    } cases[] = {
+        {"LIBGL_ALWAYS_INDIRECT=1, +iglx",
+         true,
+         {},
+         "1",
+         empty + "LIBGL_ALWAYS_INDIRECT=1 asks for an indirect one: unset LIBGL_ALWAYS_INDIRECT\n"},
+        {"-indirect, +iglx",
+         true,
+         {"-indirect"},
+         nullptr,
+         empty + "-indirect asks for an indirect one: run without -indirect\n"},
+        {"-indirect, no +iglx",
+         false,
+         {"-indirect"},
+         nullptr,
+         name + ": -indirect asks for" + none + "run without -indirect\n"},
+        {"LIBGL_ALWAYS_INDIRECT=yes, no +iglx",
+         false,
+         {},
+         "yes",
+         name + ": LIBGL_ALWAYS_INDIRECT=yes asks for" + none + "unset LIBGL_ALWAYS_INDIRECT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef UVSPHERE_ASAN
+        // Making an indirect context current, Mesa's libGLX_mesa reads a byte
+        // past a string of its own (in strtol), which AddressSanitizer stops
+        // at before the program can look at the context.
+        if (c.withIndirectGlx) {
+            std::cout << "left out in the sanitizer build, where Mesa's indirect context stops "
+                         "it first: "
+                      << c.name << "\n";
+            continue;
+        }
+#endif
+        const XSession& server = c.withIndirectGlx ? indirectServer : *session;
+        std::map<std::string, std::string> environment = server.environment();
+        if (c.indirectVariable != nullptr) {
+            environment["LIBGL_ALWAYS_INDIRECT"] = c.indirectVariable;
+        }
+        std::vector<std::string> command = {program.path};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        EndingRun run(command, environment, [](const std::string& directory) {
+            return writeOrientationBmp(directory + "/earth2048.bmp");
+        });
+        int status = -1;
+        ASSERT_TRUE(run.waitForExit(std::chrono::seconds(20), &status))
+            << "still running: did its indirect context draw? " << run.errors();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(run.errors(), c.errors);
+        const std::string out = run.output();
+        EXPECT_EQ(out.rfind("===== Sphere =====\n", 0), 0u) << out;
+        EXPECT_EQ(out.find("===== Bmp ====="), std::string::npos) << out;
     }
 }
 
