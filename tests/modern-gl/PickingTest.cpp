@@ -300,8 +300,9 @@ TEST(GridPlace, EveryFacetedCornerCopiesTheGridPointItNames) {
         const Sphere smooth(1.0f, sectors, stacks, true, 3);
         const std::uint32_t count = faceted.getVertexCount();
         ASSERT_GT(count, 0u);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const GridPlace place = gridPlaceOf(k, sectors, stacks, false);
+        for (std::size_t k = 0; k < count; ++k) {
+            const GridPlace place =
+                gridPlaceOf(static_cast<std::uint32_t>(k), sectors, stacks, false);
             ASSERT_TRUE(place.faceted);
             ASSERT_GE(place.corner, 1);
             ASSERT_LE(place.corner, place.cornerCount);
