@@ -47,9 +47,34 @@ bool dragMouse(DragState& drag, int x, int y) {
         // After a left-button step lastMouseY is already fy, so both buttons only turn.
         const float d = fy - drag.lastMouseY;
         drag.lastMouseY = fy;
-        drag.viewDistance = drag.viewDistance - d * kDistancePerPixel;
         // Moving only sideways with the right button changes nothing.
-        changed = changed || d != 0.0f;
+        changed = zoomByDrag(drag, d) || changed;
     }
     return changed;
+}
+
+bool zoomByDrag(DragState& drag, float pixelsDown) {
+    const float before = drag.viewDistance;
+    drag.viewDistance = drag.viewDistance - pixelsDown * kDistancePerPixel;
+    return drag.viewDistance != before;
+}
+
+int wheelNotches(int button, int state) {
+    constexpr int kWheelUpButton = 3;
+    constexpr int kWheelDownButton = 4;
+    if (state != GLUT_DOWN) {
+        return 0;
+    }
+    if (button == kWheelUpButton) {
+        return 1;
+    }
+    return button == kWheelDownButton ? -1 : 0;
+}
+
+bool turnWheel(DragState& drag, int notches) {
+    return zoomByDrag(drag, static_cast<float>(notches) * kWheelNotchPixels);
+}
+
+bool pinch(DragState& drag, float spreadPixels) {
+    return zoomByDrag(drag, spreadPixels);
 }

@@ -4,8 +4,11 @@
 
 // The mouse controls of both viewers: dragging with the left button turns
 // every sphere, dragging up or down with the right button moves the row away
-// or nearer. Does: the arithmetic of each event on a DragState. Does not:
-// hold the state (each viewer keeps its own), draw, or request a redraw.
+// or nearer. spheremodern also zooms with the wheel and, in the browser, with
+// a pinch: both move the row as a right-button drag of some pixels does, so
+// that every way of zooming has one scale. Does: the arithmetic of each event
+// on a DragState. Does not: hold the state (each viewer keeps its own), draw,
+// or request a redraw.
 
 // What the drags change, with the viewers' start values.
 struct DragState {
@@ -24,3 +27,27 @@ void pressMouseButton(DragState& drag, int button, int state, int x, int y);
 // The pointer moved to (x, y) with a button held. True when the step turned
 // or moved the spheres, so that the next frame must show it.
 bool dragMouse(DragState& drag, int x, int y);
+
+// Moves the row as a vertical right-button drag of `pixelsDown` pixels does:
+// down (positive) brings it nearer, up moves it away, 0.2 units a pixel, with
+// no limit either way (past 0 the row lies behind the eye, and the other way
+// brings it back). True when the distance changed.
+bool zoomByDrag(DragState& drag, float pixelsDown);
+
+// One notch of the wheel moves the row as far as this many pixels of drag.
+inline constexpr float kWheelNotchPixels = 2.0f;
+
+// freeglut reports each notch of the wheel as a press (and, on X, a release)
+// of button 3 (wheel up, turned away from the user) or 4 (down). The notches
+// of one such event: +1 for a press of button 3, -1 for one of button 4, 0
+// for anything else, releases included.
+int wheelNotches(int button, int state);
+
+// Wheel up brings the row nearer, as a drag down does; each notch is
+// kWheelNotchPixels of drag. True when the distance changed.
+bool turnWheel(DragState& drag, int notches);
+
+// Two fingers on a touch screen: their distance grew by `spreadPixels`
+// (negative: they closed in). Spreading brings the row nearer, as a drag
+// down of as many pixels does. True when the distance changed.
+bool pinch(DragState& drag, float spreadPixels);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "SceneConstants.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -86,6 +88,20 @@ Matrix4 perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearP
     at(projection, 2, 3) = static_cast<float>(-2.0 * nearPlane * farPlane / depth);
     at(projection, 3, 2) = -1.0f;
     return projection;
+}
+
+Matrix4 windowProjection(int width, int height) {
+    // A zero height gives a non-finite aspect, which goes on unchanged.
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return perspectiveMatrix(kFieldOfViewDegrees, static_cast<double>(aspect), kNearPlane,
+                             kFarPlane);
+}
+
+Matrix4 sphereModelView(float orbitAngleX, float orbitAngleY, float viewDistance, float slotX) {
+    const Matrix4 view = translationMatrix(0.0f, 0.0f, -viewDistance);
+    Matrix4 modelView = multiply(view, translationMatrix(slotX, 0.0f, 0.0f));
+    modelView = multiply(modelView, rotationMatrix(orbitAngleX, 1.0f, 0.0f, 0.0f));
+    return multiply(modelView, rotationMatrix(orbitAngleY, 0.0f, 1.0f, 0.0f));
 }
 
 Matrix3 normalMatrix(const Matrix4& modelView) {

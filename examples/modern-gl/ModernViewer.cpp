@@ -1,10 +1,14 @@
 #include "ModernViewer.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandLine.h"
 #include "CoreContext.h"
@@ -30,7 +34,13 @@ constexpr float kRadius = 1.0f;
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
-constexpr int kLinesMode = 1;  // the d key's second mode
+constexpr int kFilledMode = 0;  // the d key's first mode, the only one that culls
+constexpr int kLinesMode = 1;   // its second
+
+// Inspect mode's marker: magenta shows on grey, on the earth's blues, greens
+// and ice, and on black.
+constexpr float kMarkerColour[] = {1.0f, 0.0f, 1.0f, 1.0f};
+constexpr const char* kNothingPicked = "nothing under the pointer";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -80,13 +90,34 @@ void uploadMeshes(ModernState& state, const Meshes& meshes) {
     state.builtReversed = meshes.reversed;
 }
 
+// Inspect mode picks from the lists of the meshes in the buffers.
+void holdLists(InspectState& inspect, Meshes&& meshes) {
+    inspect.facetedLists.emplace(std::move(meshes.faceted));
+    inspect.mainLists.emplace(std::move(meshes.main));
+}
+
+void dropLists(InspectState& inspect) {
+    inspect.facetedLists.reset();
+    inspect.mainLists.reset();
+}
+
 // Settings, then meshes, then buffers, then the title. The lists go as soon
-// as GL holds their copies: drawing needs only the buffers and their counts,
-// and the next rebuild starts from the settings.
+// as GL holds their copies, unless inspect mode picks from them: drawing
+// needs only the buffers and their counts, and the next rebuild starts from
+// the settings.
 void rebuildMeshes(ModernState& state) {
-    uploadMeshes(state, generateMeshes(state.meshSettings, state.normalsReversed));
+    Meshes meshes = generateMeshes(state.meshSettings, state.normalsReversed);
+    uploadMeshes(state, meshes);
     ++state.meshBuilds;
     glutSetWindowTitle(windowTitle(state.builtSettings, state.meshFigures).c_str());
+    // The mark's vertex numbers were those of the meshes before.
+    InspectState& inspect = state.inspect;
+    inspect.marked = VertexReadout{};
+    if (inspect.on) {
+        holdLists(inspect, std::move(meshes));
+    } else {
+        dropLists(inspect);
+    }
 }
 
 bool meshesOutOfDate(const ModernState& state) {
@@ -147,12 +178,25 @@ void setFixedGlState() {
     glDepthFunc(GL_LEQUAL);
 }
 
-// glTranslatef to the slot, then the two glRotatef: each sphere turns about
-// its own centre.
-Matrix4 placeSphere(const ModernState& state, const Matrix4& view, float slotX) {
-    Matrix4 modelView = multiply(view, translationMatrix(slotX, 0.0f, 0.0f));
-    modelView = multiply(modelView, rotationMatrix(state.drag.orbitAngleX, 1.0f, 0.0f, 0.0f));
-    return multiply(modelView, rotationMatrix(state.drag.orbitAngleY, 0.0f, 1.0f, 0.0f));
+// Each sphere turns about its own centre.
+Matrix4 placeSphere(const ModernState& state, float slotX) {
+    const DragState& drag = state.drag;
+    return sphereModelView(drag.orbitAngleX, drag.orbitAngleY, drag.viewDistance, slotX);
+}
+
+// The picture as picking sees it, with the lists that inspect mode holds.
+PickScene pickSceneOf(const ModernState& state) {
+    PickScene scene;
+    scene.windowWidth = state.windowWidth;
+    scene.windowHeight = state.windowHeight;
+    scene.projection = state.projection;
+    scene.orbitAngleX = state.drag.orbitAngleX;
+    scene.orbitAngleY = state.drag.orbitAngleY;
+    scene.viewDistance = state.drag.viewDistance;
+    scene.facetedMesh = state.inspect.facetedLists ? &*state.inspect.facetedLists : nullptr;
+    scene.mainMesh = state.inspect.mainLists ? &*state.inspect.mainLists : nullptr;
+    scene.cullBackFaces = state.renderMode == kFilledMode;
+    return scene;
 }
 
 void drawLit(const ModernState& state, const SphereBuffers& buffers, const Matrix4& modelView,
@@ -194,6 +238,71 @@ void holdOutlinesForMode(ModernState& state) {
     }
 }
 
+// The marked vertex and the outline of its triangle, over everything else.
+// In filled mode a triangle turned away is culled, and so is its mark.
+void drawMarker(const ModernState& state) {
+    const InspectState& inspect = state.inspect;
+    const VertexReadout& marked = inspect.marked;
+    if (!inspect.on || marked.sphere == kNoSphere || !inspect.facetedLists || !inspect.mainLists) {
+        return;
+    }
+    const Sphere& mesh = marked.sphere == kLeftSphere ? *inspect.facetedLists : *inspect.mainLists;
+    const std::vector<float>& positions = mesh.getVertexCoords();
+    // The triangle's three corners, then the vertex.
+    std::array<float, 12> points{};
+    for (std::size_t p = 0; p < 4; ++p) {
+        const std::size_t vertex = p < 3 ? marked.corners[p] : marked.vertex;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            points[3 * p + axis] = positions[3 * vertex + axis];
+        }
+    }
+    const auto corner = [&points](std::size_t p) {
+        return Point3{points[3 * p], points[3 * p + 1], points[3 * p + 2]};
+    };
+    const Matrix4 modelView = modelViewOf(pickSceneOf(state), marked.sphere);
+    if (state.renderMode == kFilledMode && !facesEye(modelView, corner(0), corner(1), corner(2))) {
+        return;
+    }
+    const GlObjects& gl = state.gl;
+    glUseProgram(gl.markerProgram.program);
+    const Matrix4 modelViewProjection = multiply(state.projection, modelView);
+    glUniformMatrix4fv(gl.markerProgram.modelViewProjection, 1, GL_FALSE,
+                       modelViewProjection.elements.data());
+    glBindVertexArray(gl.markerArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.markerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof points, points.data(), GL_STREAM_DRAW);
+    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+#if !defined(__EMSCRIPTEN__)
+    glEnable(GL_PROGRAM_POINT_SIZE);  // the shader's size; WebGL always takes it
+#endif
+    glDrawArrays(GL_LINE_LOOP, 0, 3);
+    glDrawArrays(GL_POINTS, 3, 1);
+#if !defined(__EMSCRIPTEN__)
+    glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
+    if (depthTested == GL_TRUE) {
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+// The marker's program and its buffer of four points at attribute 0.
+void createMarker(GlObjects& gl) {
+    glUseProgram(gl.markerProgram.program);
+    glUniform4fv(gl.markerProgram.colour, 1, kMarkerColour);
+    glUseProgram(0);
+    glGenVertexArrays(1, &gl.markerArray);
+    glGenBuffers(1, &gl.markerBuffer);
+    glBindVertexArray(gl.markerArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.markerBuffer);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 const ViewerDescription kModernDescription = {
     "spheremodern",
     "Shows the viewer's three spheres drawn from GL buffers with shaders (OpenGL 3.3\n"
@@ -202,7 +311,9 @@ const ViewerDescription kModernDescription = {
     "  + or =, - or _     both counts doubled, halved\n"
     "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
     "  f or F             middle and right mesh smooth or faceted\n"
-    "  x, y or z          the poles on that axis\n"};
+    "  x, y or z          the poles on that axis\n"
+    "  mouse wheel        up / down: move the row nearer / away, 0.4 units a notch\n"
+    "  i or I             inspect: a left click prints the vertex under the pointer\n"};
 
 }  // namespace
 
@@ -211,8 +322,9 @@ bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors
     gl.litProgram = buildLitProgram(errors, false);
     gl.texturedProgram = buildLitProgram(errors, true);
     gl.edgeProgram = buildEdgeProgram(errors);
+    gl.markerProgram = buildMarkerProgram(errors);
     if (gl.litProgram.program == 0 || gl.texturedProgram.program == 0 ||
-        gl.edgeProgram.program == 0) {
+        gl.edgeProgram.program == 0 || gl.markerProgram.program == 0) {
         return false;
     }
     setFixedGlState();
@@ -224,6 +336,7 @@ bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors
     glActiveTexture(GL_TEXTURE0);
     gl.facetedBuffers = createSphereBuffers();
     gl.mainBuffers = createSphereBuffers();
+    createMarker(gl);
     rebuildMeshes(state);
     if (!state.imageFile.empty()) {
         // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
@@ -239,8 +352,11 @@ void deleteGlObjects(ModernState& state) {
     glDeleteProgram(gl.litProgram.program);
     glDeleteProgram(gl.texturedProgram.program);
     glDeleteProgram(gl.edgeProgram.program);
+    glDeleteProgram(gl.markerProgram.program);
     deleteSphereBuffers(gl.facetedBuffers);
     deleteSphereBuffers(gl.mainBuffers);
+    glDeleteVertexArrays(1, &gl.markerArray);
+    glDeleteBuffers(1, &gl.markerBuffer);
     glDeleteTextures(1, &gl.earthTexture);
     gl = GlObjects{};
 }
@@ -253,13 +369,13 @@ void drawFrame(ModernState& state) {
     }
     holdOutlinesForMode(state);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const Matrix4 view = translationMatrix(0.0f, 0.0f, -state.drag.viewDistance);
     const GlObjects& gl = state.gl;
-    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, view, -kSphereSpacing));
-    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, view, 0.0f));
-    drawLit(state, gl.mainBuffers, placeSphere(state, view, kSphereSpacing), gl.earthTexture != 0);
+    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, -kSphereSpacing));
+    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, 0.0f));
+    drawLit(state, gl.mainBuffers, placeSphere(state, kSphereSpacing), gl.earthTexture != 0);
+    drawMarker(state);
     glutSwapBuffers();
-    showOnPage(state.meshSettings, state.renderMode, state.normalsReversed,
+    showOnPage(state.meshSettings, state.renderMode, state.normalsReversed, state.inspect.on,
                windowTitle(state.meshSettings, state.meshFigures),
                overlayLines(kRadius, state.meshSettings, state.meshFigures));
 }
@@ -269,10 +385,8 @@ void resizeWindow(ModernState& state, int width, int height) {
     state.windowHeight = height;
     state.sceneChanged = true;
     glViewport(0, 0, width, height);
-    // A zero height gives a non-finite aspect; the empty viewport draws nothing then.
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    state.projection =
-        perspectiveMatrix(kFieldOfViewDegrees, static_cast<double>(aspect), kNearPlane, kFarPlane);
+    // The empty viewport of a zero height draws nothing.
+    state.projection = windowProjection(width, height);
     printWindowSizeReport(std::cout, width, height, queryCurrentWindowSizes());
 }
 
@@ -297,6 +411,10 @@ void pressKey(ModernState& state, unsigned char key) {
         state.sceneChanged = true;
         return;
     }
+    if (key == 'i' || key == 'I') {
+        setInspectMode(state, !state.inspect.on);
+        return;
+    }
     if (applyMeshKey(key, state.meshSettings)) {
         requestMeshes(state);
     }
@@ -308,9 +426,27 @@ void pressSpecialKey(ModernState& state, int key) {
     }
 }
 
+void pressMouse(ModernState& state, int button, int buttonState, int x, int y) {
+    pressMouseButton(state.drag, button, buttonState, x, y);
+    if (turnWheel(state.drag, wheelNotches(button, buttonState))) {
+        state.sceneChanged = true;
+    }
+    InspectState& inspect = state.inspect;
+    if (!inspect.on || button != GLUT_LEFT_BUTTON) {
+        return;
+    }
+    const bool clicked = buttonState == GLUT_UP && inspect.clickPending;
+    inspect.clickPending = buttonState == GLUT_DOWN;
+    if (clicked) {
+        const std::string line = readoutLine(inspectAt(state, x + 0.5, y + 0.5));
+        std::cout << (line.empty() ? kNothingPicked : line) << std::endl;
+    }
+}
+
 void movePointer(ModernState& state, int x, int y) {
     if (dragMouse(state.drag, x, y)) {
         state.sceneChanged = true;
+        state.inspect.clickPending = false;  // a drag, not a click
     }
 }
 
@@ -318,6 +454,42 @@ void askForMesh(ModernState& state, const MeshSettings& wanted) {
     if (applyMeshSettings(wanted, state.meshSettings)) {
         requestMeshes(state);
     }
+}
+
+void setInspectMode(ModernState& state, bool on) {
+    InspectState& inspect = state.inspect;
+    if (inspect.on == on) {
+        return;
+    }
+    // A mark on screen goes with it; and the page learns of the mode from
+    // the state that each frame hands it.
+    state.sceneChanged = true;
+    if (!on) {
+        inspect = InspectState{};
+    }
+    inspect.on = on;
+    std::cout << (on ? "inspect mode on: a left click names the vertex under the pointer"
+                     : "inspect mode off")
+              << std::endl;
+}
+
+VertexReadout inspectAt(ModernState& state, double x, double y) {
+    InspectState& inspect = state.inspect;
+    if (!inspect.on) {
+        return {};
+    }
+    if (!inspect.facetedLists || !inspect.mainLists) {
+        holdLists(inspect, generateMeshes(state.builtSettings, state.builtReversed));
+    }
+    const VertexReadout picked = pickVertex(pickSceneOf(state), x, y);
+    const VertexReadout& before = inspect.marked;
+    if (picked.sphere != before.sphere || picked.triangle != before.triangle ||
+        picked.vertex != before.vertex) {
+        state.sceneChanged = true;
+    }
+    inspect.marked = picked;
+    showPickOnPage(picked, readoutLine(picked));
+    return picked;
 }
 
 int runModernViewer(int argc, char** argv) {
@@ -403,7 +575,7 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
 }
 
 void onMouseButton(int button, int buttonState, int x, int y) {
-    pressMouseButton(callbackState->drag, button, buttonState, x, y);
+    pressMouse(*callbackState, button, buttonState, x, y);
 }
 
 void onMouseMotion(int x, int y) {
@@ -421,6 +593,35 @@ EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smoot
 
 EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
     onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+
+// Inspect mode on (non-zero) or off, as the i key toggles it.
+EMSCRIPTEN_KEEPALIVE void spheremodernInspect(int on) {
+    setInspectMode(*callbackState, on != 0);
+}
+
+// In inspect mode, the vertex under CSS pixel (cssX, cssY) of the canvas,
+// which the page shows cssWidth x cssHeight CSS pixels large; marked in the
+// picture, and handed to the page's Module.onPick (WebPage.h). Returns the
+// sphere, 0 to 2 from the left, or -1 for the background, off the canvas, or
+// outside inspect mode (which hands nothing over).
+EMSCRIPTEN_KEEPALIVE int spheremodernPick(double cssX, double cssY, double cssWidth,
+                                          double cssHeight) {
+    ModernState& state = *callbackState;
+    const WindowPosition at =
+        windowPositionOfCss(cssX, cssY, cssWidth, cssHeight, state.windowWidth, state.windowHeight);
+    return inspectAt(state, at.x, at.y).sphere;
+}
+
+// Two fingers' distance grew by spreadCssPixels on a canvas shown cssHeight
+// CSS pixels high: the row moves as a right-button drag down of as many
+// window pixels.
+EMSCRIPTEN_KEEPALIVE void spheremodernPinch(double spreadCssPixels, double cssHeight) {
+    ModernState& state = *callbackState;
+    const double spread = windowPixelsOfCss(spreadCssPixels, cssHeight, state.windowHeight);
+    if (pinch(state.drag, static_cast<float>(spread))) {
+        state.sceneChanged = true;
+    }
 }
 }
 #endif

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "Matrices.h"
 #include "MeshControls.h"
 #include "MouseInput.h"
+#include "Picking.h"
 #include "SceneConstants.h"
 #include "Shaders.h"
+#include "Sphere.h"
 #include "SphereBuffers.h"
 
 // spheremodern: the viewer's three spheres, drawn from GL buffers with GLSL
@@ -29,6 +32,24 @@ struct GlObjects {
     SphereBuffers facetedBuffers;   // left: the faceted mesh
     SphereBuffers mainBuffers;      // middle and right: the mesh of meshSettings
     unsigned int earthTexture = 0;  // 0 while the right sphere has no texture
+    // Inspect mode's marker: a flat colour, with points several pixels wide,
+    // and the picked triangle's three corners and its vertex in one buffer.
+    EdgeProgram markerProgram;
+    unsigned int markerArray = 0;
+    unsigned int markerBuffer = 0;
+};
+
+// Inspect mode (the i key): a left click that does not drag names the vertex
+// under the pointer on standard output and marks it in the picture.
+struct InspectState {
+    bool on = false;
+    bool clickPending = false;  // the left button went down and has not dragged since
+    VertexReadout marked;       // the last pick; sphere kNoSphere: none
+    // The lists of the meshes in the buffers, which picking reads: made by
+    // the first pick that needs them, kept while inspect mode is on and a
+    // rebuild replaces them, dropped when it is left.
+    std::optional<Sphere> facetedLists;
+    std::optional<Sphere> mainLists;
 };
 
 struct ModernState {
@@ -53,6 +74,8 @@ struct ModernState {
     MeshSettings builtSettings;
     bool builtReversed = false;
     MeshFigures meshFigures;
+
+    InspectState inspect;
 
     // Frame pacing: the timer asks for a frame only when something visible
     // changed since the last one. Nothing is on screen at first.
@@ -79,15 +102,28 @@ void deleteGlObjects(ModernState& state);
 void drawFrame(ModernState& state);
 
 // Input. Each changes the state and, when that shows, sets sceneChanged so
-// that the next tick draws; none builds a mesh or draws. resizeWindow also
-// sets the viewport and prints the window-size report. A mouse button goes
-// to pressMouseButton(state.drag, ...) (MouseInput.h): a press shows nothing.
+// that the next tick draws; none draws, and none builds a mesh but the first
+// pick of inspect mode, which builds the lists it picks from. resizeWindow
+// also sets the viewport and prints the window-size report.
 void resizeWindow(ModernState& state, int width, int height);
 void pressKey(ModernState& state, unsigned char key);  // Escape frees the GL objects and quits
 void pressSpecialKey(ModernState& state, int key);
+// A button's press or release: pressMouseButton(state.drag, ...) (MouseInput.h),
+// which shows nothing; a wheel notch, which moves the row; and in inspect
+// mode the left button's click, which prints and marks what it picks.
+void pressMouse(ModernState& state, int button, int buttonState, int x, int y);
 void movePointer(ModernState& state, int x, int y);  // with a button held
 // The mesh settings all at once, as the web page's controls ask for them.
 void askForMesh(ModernState& state, const MeshSettings& wanted);
+
+// Inspect mode on or off (the i key toggles it), with a line on standard
+// output that says which. Leaving it drops the mark and the lists.
+void setInspectMode(ModernState& state, bool on);
+// In inspect mode: the vertex under window position (x, y) (pixels from the
+// top-left corner, a pixel's centre at + 0.5), as the picture shows it now,
+// marked in the picture (nothing marked on the background). Outside inspect
+// mode: nothing under the pointer, and nothing changes.
+VertexReadout inspectAt(ModernState& state, double x, double y);
 
 // Parses the command line, prints the sphere report, creates the window and
 // its context and the GL objects, then runs the freeglut main loop. Returns

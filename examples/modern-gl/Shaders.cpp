@@ -95,6 +95,18 @@ void main() {
 }
 )";
 
+// The marked vertex is a point large enough to find on any sphere.
+constexpr const char* kMarkerVertexShader = R"(layout(location = 0) in vec3 position;
+
+uniform mat4 modelViewProjection;
+uniform float pointSize;
+
+void main() {
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+    gl_PointSize = pointSize;
+}
+)";
+
 constexpr const char* kEdgeFragmentShader = R"(uniform vec4 colour;
 
 out vec4 fragmentColour;
@@ -186,13 +198,31 @@ LitProgram buildLitProgram(std::ostream& errors, bool textured) {
     return lit;
 }
 
-EdgeProgram buildEdgeProgram(std::ostream& errors) {
-    EdgeProgram edge;
-    edge.program = linkProgram(kEdgeVertexShader, kEdgeFragmentShader, "edge", errors);
-    if (edge.program == 0) {
-        return edge;
+namespace {
+
+EdgeProgram buildFlatProgram(const char* vertexShader, const char* what, std::ostream& errors) {
+    EdgeProgram flat;
+    flat.program = linkProgram(vertexShader, kEdgeFragmentShader, what, errors);
+    if (flat.program == 0) {
+        return flat;
     }
-    edge.modelViewProjection = glGetUniformLocation(edge.program, "modelViewProjection");
-    edge.colour = glGetUniformLocation(edge.program, "colour");
-    return edge;
+    flat.modelViewProjection = glGetUniformLocation(flat.program, "modelViewProjection");
+    flat.colour = glGetUniformLocation(flat.program, "colour");
+    return flat;
+}
+
+}  // namespace
+
+EdgeProgram buildEdgeProgram(std::ostream& errors) {
+    return buildFlatProgram(kEdgeVertexShader, "edge", errors);
+}
+
+EdgeProgram buildMarkerProgram(std::ostream& errors) {
+    EdgeProgram marker = buildFlatProgram(kMarkerVertexShader, "marker", errors);
+    if (marker.program != 0) {
+        glUseProgram(marker.program);
+        glUniform1f(glGetUniformLocation(marker.program, "pointSize"), kMarkerPointSize);
+        glUseProgram(0);
+    }
+    return marker;
 }

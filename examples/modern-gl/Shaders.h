@@ -10,6 +10,7 @@
 // with the viewer at infinity; its textured variant then modulates the lit
 // colour with the texture, and only that one samples it.
 // Edge: the wire segments in one flat colour, unlit and untextured.
+// Marker: the same, for inspect mode's mark.
 //
 // Both read the packed vertex list through attribute locations 0 (position),
 // 1 (normal) and 2 (texture coordinates).
@@ -44,3 +45,8 @@ struct EdgeProgram {
 // program name is 0.
 LitProgram buildLitProgram(std::ostream& errors, bool textured);
 EdgeProgram buildEdgeProgram(std::ostream& errors);
+// The edge program's flat colour, with points kMarkerPointSize pixels wide:
+// inspect mode's marker. Where GL takes the point size from the state
+// instead, GL_PROGRAM_POINT_SIZE hands it the shader's.
+inline constexpr float kMarkerPointSize = 7.0f;
+EdgeProgram buildMarkerProgram(std::ostream& errors);

@@ -7,18 +7,41 @@
 #include <string>
 
 #include "MeshControls.h"
+#include "Picking.h"
 
 // The five overlay lines of the viewer for the middle mesh, one per line, in
 // its own words ("Sphere Radius: 1.000" ... "Index Count: 3672").
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures);
 
+// The page's pointer, in CSS pixels from the canvas's top-left corner, on a
+// canvas of windowWidth x windowHeight pixels that the page shows cssWidth x
+// cssHeight CSS pixels large: the centre of the window pixel under it, as
+// freeglut's click there is picked. Off the canvas the position lies outside
+// the window; with no CSS size it is not a number. Either picks nothing.
+struct WindowPosition {
+    double x;
+    double y;
+};
+WindowPosition windowPositionOfCss(double cssX, double cssY, double cssWidth, double cssHeight,
+                                   int windowWidth, int windowHeight);
+// A distance of cssPixels on that canvas in window pixels (0 with no CSS size).
+double windowPixelsOfCss(double cssPixels, double cssHeight, int windowHeight);
+
 #if defined(__EMSCRIPTEN__)
 // Hands the page the state that it shows and that its controls start from:
-// the mesh settings, the render mode, inside out or not, the title figures
-// and the overlay lines. The page ignores a state that it already shows.
-void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
+// the mesh settings, the render mode, inside out or not, inspect mode on or
+// not, the title figures and the overlay lines. The page ignores a state
+// that it already shows.
+void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut, bool inspect,
                 const std::string& title, const std::string& overlay);
+// Hands the page each pick of inspect mode, when it has a Module.onPick:
+// {line, sphere, triangle, corners, vertex}, with the readout's line ("" and
+// sphere -1 for the background), the triangle's number in the triangle list,
+// its three vertex numbers as listed, and the vertex picked.
+void showPickOnPage(const VertexReadout& picked, const std::string& line);
 #else
 inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
-                       const std::string& /*title*/, const std::string& /*overlay*/) {}
+                       bool /*inspect*/, const std::string& /*title*/,
+                       const std::string& /*overlay*/) {}
+inline void showPickOnPage(const VertexReadout& /*picked*/, const std::string& /*line*/) {}
 #endif

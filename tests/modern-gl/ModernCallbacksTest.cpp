@@ -137,6 +137,21 @@ TEST_F(ModernCallbacksTest, AnUntouchedWindowStopsDrawingAndWhatActsShowsOnTheNe
              onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 40, 45);
          },
          true, false},
+        {"a wheel notch up and its release",
+         [] {
+             onMouseButton(3, GLUT_DOWN, 40, 45);
+             onMouseButton(3, GLUT_UP, 40, 45);
+         },
+         true, false},
+        {"the release of a notch alone", [] { onMouseButton(4, GLUT_UP, 40, 45); }, false, false},
+        {"key i: inspect mode, which the page is told of", key('i'), true, false},
+        {"a click in inspect mode on the background: nothing to mark",
+         [] {
+             onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+             onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+         },
+         false, false},
+        {"key I: out of it", key('I'), true, false},
         {"key d", key('d'), true, false},
         {"key D, then d back to filled",
          [] {
@@ -230,6 +245,9 @@ std::vector<GlName> namesOf(const GlObjects& gl) {
     std::vector<GlName> names = {{"lit program", gl.litProgram.program, program},
                                  {"textured program", gl.texturedProgram.program, program},
                                  {"edge program", gl.edgeProgram.program, program},
+                                 {"marker program", gl.markerProgram.program, program},
+                                 {"marker array", gl.markerArray, array},
+                                 {"marker buffer", gl.markerBuffer, buffer},
                                  {"earth texture", gl.earthTexture, texture}};
     const struct {
         const char* side;
@@ -282,6 +300,93 @@ TEST_F(ModernCallbacksTest, GlObjectsAreMadeFromTheStateAndEveryOneIsFreed) {
         }
     }
     std::remove(image.c_str());
+}
+
+// What one input prints on standard output.
+std::string printedBy(const std::function<void()>& input) {
+    std::ostringstream out;
+    std::streambuf* const standardOutput = std::cout.rdbuf(out.rdbuf());
+    input();
+    std::cout.rdbuf(standardOutput);
+    return out.str();
+}
+
+// A click is a press and a release of the left button with no drag between;
+// it picks at the centre of its pixel, in the picture of the start window.
+TEST_F(ModernCallbacksTest, InspectModeNamesTheClickedVertexMarksItAndLetsDragsTurn) {
+    ModernState& state = scene();
+    printedBy([&] { resizeWindow(state, 1500, 500); });
+    const auto click = [&](int x, int y) {
+        return printedBy([&] {
+            onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        });
+    };
+    const std::string dot = " \xC2\xB7 ";
+    const std::string front = "middle sphere" + dot + "ring 9, sector 27, vertex 360" + dot +
+                              "position (0.000, 0.000, 1.000)" + dot +
+                              "normal (0.000, 0.000, 1.000)" + dot + "texture (0.750, 0.500)\n";
+
+    EXPECT_EQ(click(750, 250), "") << "outside inspect mode a click prints nothing";
+    EXPECT_EQ(printedBy([] { onKeyboard('i', 0, 0); }),
+              "inspect mode on: a left click names the vertex under the pointer\n");
+    EXPECT_FALSE(state.inspect.facetedLists.has_value()) << "the lists wait for the first pick";
+    state.sceneChanged = false;
+    EXPECT_EQ(click(750, 250), front);
+    EXPECT_EQ(state.inspect.marked.sphere, kMiddleSphere);
+    EXPECT_EQ(state.inspect.marked.vertex, 360u);
+    EXPECT_TRUE(state.sceneChanged) << "the mark shows";
+    drawFrame(state);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "drawing the mark";
+
+    // A press, a drag and a release turn the spheres and pick nothing.
+    EXPECT_EQ(printedBy([] {
+                  onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 750, 250);
+                  onMouseMotion(840, 250);
+                  onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 840, 250);
+              }),
+              "");
+    EXPECT_EQ(state.drag.orbitAngleY, 90.0f);
+    EXPECT_EQ(state.inspect.marked.vertex, 360u) << "the mark stays on its vertex";
+    // Turned right by 90, sector 18 faces the viewer.
+    EXPECT_EQ(click(750, 250).rfind("middle sphere" + dot + "ring 9, sector 18, vertex 351", 0),
+              0u);
+    EXPECT_EQ(click(750, 20), "nothing under the pointer\n");
+    EXPECT_EQ(state.inspect.marked.sphere, kNoSphere);
+
+    // Space rebuilds the meshes inside out: the mark goes with the old ones,
+    // and the new lists show the inside of the far half.
+    state.drag.orbitAngleY = 0.0f;
+    click(750, 250);
+    ASSERT_EQ(state.inspect.marked.sphere, kMiddleSphere);
+    onKeyboard(' ', 0, 0);
+    drawFrame(state);
+    EXPECT_EQ(state.inspect.marked.sphere, kNoSphere);
+    EXPECT_EQ(click(750, 250).rfind("middle sphere" + dot + "ring 9, sector 9, vertex 342", 0), 0u);
+    onKeyboard(' ', 0, 0);
+    drawFrame(state);
+
+    // The wheel moves the row in inspect mode as out of it, and clicks nothing.
+    state.sceneChanged = false;
+    EXPECT_EQ(printedBy([] {
+                  onMouseButton(3, GLUT_DOWN, 750, 250);
+                  onMouseButton(3, GLUT_UP, 750, 250);
+              }),
+              "");
+    EXPECT_FLOAT_EQ(state.drag.viewDistance, 3.6f);
+    EXPECT_TRUE(state.sceneChanged);
+    onMouseButton(4, GLUT_DOWN, 750, 250);
+    EXPECT_FLOAT_EQ(state.drag.viewDistance, 4.0f);
+
+    // Leaving inspect mode drops the mark and the lists; clicks print nothing again.
+    click(750, 250);
+    state.sceneChanged = false;
+    EXPECT_EQ(printedBy([] { onKeyboard('I', 0, 0); }), "inspect mode off\n");
+    EXPECT_TRUE(state.sceneChanged) << "the mark goes from the picture";
+    EXPECT_EQ(state.inspect.marked.sphere, kNoSphere);
+    EXPECT_FALSE(state.inspect.facetedLists.has_value());
+    EXPECT_FALSE(state.inspect.mainLists.has_value());
+    EXPECT_EQ(click(750, 250), "");
 }
 
 // Only the program of the textured sphere has a sampler: a software renderer

@@ -43,6 +43,11 @@ inline bool waitForModernFrame(const XSession& session, const ViewerRun& run, Im
         image, std::chrono::seconds(30));
 }
 
+inline bool endsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 inline std::string windowTitle(const XSession& session, const ViewerRun& run) {
     const CommandResult result = session.run({"xdotool", "getwindowname", run.window()});
     std::string title = result.output;

@@ -333,8 +333,7 @@ TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
     EXPECT_TRUE(pollUntil(
         [&] {
             output = run->output();
-            return output.size() >= report.size() &&
-                   output.compare(output.size() - report.size(), report.size(), report) == 0;
+            return endsWith(output, report);
         },
         std::chrono::seconds(5)))
         << output;
@@ -359,6 +358,69 @@ TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
     const Box measured = measureBox(frame, widened(middle, 20));
     expectBoxNear(measured, middle, 3.0, "middle after resize");
     EXPECT_NEAR(measured.width(), measured.height(), 3.0) << "the middle sphere is not round";
+}
+
+// The i key, a click through the X server, and the line on standard output;
+// then the wheel, a notch of which is two pixels of right-button drag.
+TEST_F(ModernWindowTest, InspectModePrintsTheClickedVertexAndMarksItAndTheWheelZooms) {
+    start();
+    // Standard output so far, once it ends with `ending` or time runs out.
+    const auto outputEndingWith = [&](const std::string& ending) {
+        std::string output;
+        pollUntil(
+            [&] {
+                output = run->output();
+                return endsWith(output, ending);
+            },
+            std::chrono::seconds(10));
+        return output;
+    };
+    const std::string on = "inspect mode on: a left click names the vertex under the pointer\n";
+    ASSERT_TRUE(run->key("i"));
+    ASSERT_TRUE(endsWith(outputEndingWith(on), on)) << run->output();
+
+    const std::string dot = " \xC2\xB7 ";
+    const std::string front = "middle sphere" + dot + "ring 9, sector 27, vertex 360" + dot +
+                              "position (0.000, 0.000, 1.000)" + dot +
+                              "normal (0.000, 0.000, 1.000)" + dot + "texture (0.750, 0.500)\n";
+    ASSERT_TRUE(run->moveMouse(750, 250));
+    ASSERT_TRUE(run->press(1));
+    ASSERT_TRUE(run->release(1));
+    EXPECT_TRUE(endsWith(outputEndingWith(front), front)) << run->output();
+
+    // The mark: magenta at the vertex, which is where the pointer clicked.
+    const auto magenta = [](const Pixel& p) { return p.r > 200 && p.g < 60 && p.b > 200; };
+    Image marked;
+    EXPECT_TRUE(session->waitForImage(
+        run->window(), [&](const Image& shot) { return magenta(shot.at(750, 250)); }, &marked))
+        << "no mark at the clicked vertex";
+
+    const std::string nothing = "nothing under the pointer\n";
+    ASSERT_TRUE(run->moveMouse(750, 20));
+    ASSERT_TRUE(run->press(1));
+    ASSERT_TRUE(run->release(1));
+    EXPECT_TRUE(endsWith(outputEndingWith(nothing), nothing)) << run->output();
+    EXPECT_TRUE(session->waitForImage(
+        run->window(), [&](const Image& shot) { return shot == startFrame; }, &marked))
+        << "the mark stayed after a click on the background";
+
+    // X's button 4 is the wheel turned up: one notch brings the row 0.4 nearer.
+    ASSERT_TRUE(run->moveMouse(750, 250));
+    ASSERT_TRUE(run->press(4));
+    ASSERT_TRUE(run->release(4));
+    Projection nearer;
+    nearer.viewDistance = 3.6;
+    const Box middle = expectedSphereBox(nearer, 0);
+    Image zoomed;
+    EXPECT_TRUE(session->waitForImage(
+        run->window(),
+        [&](const Image& shot) {
+            const Box measured = measureBox(shot, widened(middle, 20));
+            return std::abs(measured.left - middle.left) <= 3 &&
+                   std::abs(measured.top - middle.top) <= 3;
+        },
+        &zoomed));
+    expectBoxNear(measureBox(zoomed, widened(middle, 20)), middle, 3.0, "middle, a notch nearer");
 }
 
 TEST_F(ModernWindowTest, EscapeEndsTheProcessWithStatusZero) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MeshControls.h"
 #include "Sphere.h"
 #include "WebPage.h"
@@ -35,6 +37,42 @@ TEST(WebPageTest, OverlayLinesAreTheViewersFive) {
         figures.indexCount = sphere.getIndexCount();
         EXPECT_EQ(overlayLines(c.radius, c.settings, figures), c.lines);
     }
+}
+
+// The page's pointer on a canvas of 1500 x 500 pixels shown at half size
+// (750 x 250 CSS pixels): each CSS pixel covers two window pixels a side.
+TEST(WebPageTest, APointerInCssPixelsIsPickedAtTheCentreOfTheWindowPixelUnderIt) {
+    const struct {
+        const char* what;
+        double cssX, cssY;
+        double x, y;
+    } cases[] = {
+        {"the top-left corner", 0, 0, 0.5, 0.5},
+        {"the middle", 375, 125, 750.5, 250.5},
+        {"a quarter of a CSS pixel on: the same window pixel", 375.25, 125.25, 750.5, 250.5},
+        {"three quarters on: the next", 375.75, 125.75, 751.5, 251.5},
+        {"the last pixel", 749.9, 249.9, 1499.5, 499.5},
+        {"past the right edge: outside the window", 750, 100, 1500.5, 200.5},
+        {"left of it", -0.25, 100, -0.5, 200.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPosition at = windowPositionOfCss(c.cssX, c.cssY, 750, 250, 1500, 500);
+        EXPECT_EQ(at.x, c.x);
+        EXPECT_EQ(at.y, c.y);
+    }
+    // A canvas that the page does not show has no pixel under the pointer.
+    for (const double size : {0.0, -750.0, std::nan("")}) {
+        EXPECT_TRUE(std::isnan(windowPositionOfCss(10, 10, size, 250, 1500, 500).x)) << size;
+        EXPECT_TRUE(std::isnan(windowPositionOfCss(10, 10, 750, size, 1500, 500).y)) << size;
+    }
+}
+
+TEST(WebPageTest, APinchSpreadInCssPixelsIsAsManyWindowPixelsOfDrag) {
+    EXPECT_EQ(windowPixelsOfCss(10, 250, 500), 20.0) << "half size";
+    EXPECT_EQ(windowPixelsOfCss(-30, 500, 500), -30.0) << "full size, fingers closing";
+    EXPECT_EQ(windowPixelsOfCss(10, 1000, 500), 5.0) << "twice the size";
+    EXPECT_EQ(windowPixelsOfCss(10, 0, 500), 0.0) << "a canvas not shown";
 }
 
 }  // namespace
