@@ -133,9 +133,10 @@ void setLightAndMaterial(const LitProgram& lit) {
     glUseProgram(0);
 }
 
+// The depth test and culling are the render mode's (setRenderModeState);
+// the cull face and front face stay GL's defaults: back faces culled,
+// counter-clockwise in front.
 void setFixedGlState() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
 #if defined(__EMSCRIPTEN__)
@@ -221,15 +222,30 @@ bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors
     glUniform4fv(gl.edgeProgram.colour, 1, kEdgeColour);
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
+    setRenderModeState(state.renderMode);
+    glViewport(0, 0, state.windowWidth, state.windowHeight);
     gl.facetedBuffers = createSphereBuffers();
     gl.mainBuffers = createSphereBuffers();
     rebuildMeshes(state);
-    if (!state.imageFile.empty()) {
-        // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
-        gl.earthTexture = makeEarthTexture(createCoreTexture, state.imageFile, state.imageNamed,
-                                           "spheremodern", out, errors);
-    }
+    createEarthTexture(state, out, errors);
+    state.glLost = false;
+    state.sceneChanged = true;
     return true;
+}
+
+std::string createEarthTexture(ModernState& state, std::ostream& out, std::ostream& errors) {
+    GlObjects& gl = state.gl;
+    glDeleteTextures(1, &gl.earthTexture);
+    gl.earthTexture = 0;
+    if (state.imageFile.empty()) {
+        return "";
+    }
+    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+    std::string refusal;
+    gl.earthTexture = makeEarthTexture(createCoreTexture, state.imageFile, state.imageNamed,
+                                       "spheremodern", out, errors, &refusal);
+    state.sceneChanged = true;
+    return refusal;
 }
 
 void deleteGlObjects(ModernState& state) {
@@ -244,7 +260,15 @@ void deleteGlObjects(ModernState& state) {
     gl = GlObjects{};
 }
 
+void loseGlObjects(ModernState& state) {
+    state.gl = GlObjects{};
+    state.glLost = true;
+}
+
 void drawFrame(ModernState& state) {
+    if (state.glLost) {
+        return;
+    }
     state.sceneChanged = false;
     ++state.framesDrawn;
     if (meshesOutOfDate(state)) {
