@@ -1,8 +1,9 @@
 // The page around spheremodern: reads the start state from the address,
 // keeps the address, the controls and the overlay text in step with the
 // viewer, and shows the viewer's reports. The viewer hands its state over
-// after every frame it draws (Module.onViewerState); the controls ask for
-// changes through its two exported functions.
+// after every frame it draws (Module.onViewerState) and the report of every
+// mesh it builds (Module.onMeshReport); the controls ask for changes through
+// its two exported functions.
 'use strict';
 
 (function () {
@@ -10,14 +11,16 @@
   const axisNames = ['', 'x', 'y', 'z'];
   const modeNames = ['filled', 'lines', 'points'];
   const $ = (id) => document.getElementById(id);
-  const reports = $('reports');
 
-  // What the tests read: the first-draw time and the latest state.
-  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0 };
+  // What the tests read: the first-draw time, the latest state, and the
+  // mesh changes asked for and reported.
+  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0, meshReports: 0 };
   window.spheremodernPage = page;
 
-  function report(line, isError) {
-    reports.textContent += line + '\n';
+  // The reports panel's parts other than the mesh's: lines in the order
+  // written.
+  function report(line, isError, part = 'later-lines') {
+    $(part).textContent += line + '\n';
     (isError ? console.warn : console.log)(line);
   }
 
@@ -182,7 +185,7 @@
   const start = readAddress(window.location.search);
   page.problems = start.problems;
   for (const problem of start.problems) {
-    report('address: ' + problem, true);
+    report('address: ' + problem, true, 'address-lines');
   }
 
   // When nothing can be drawn, the message takes the place of the canvas and
@@ -222,6 +225,10 @@
         pending = Object.keys(start.wanted).length > 0 ? start.wanted : null;
       }
       onViewerState(state);
+    },
+    onMeshReport: (text) => {
+      $('mesh-report').textContent = text;
+      page.meshReports += 1;
     },
   };
   const script = document.createElement('script');

@@ -79,13 +79,15 @@ void uploadMeshes(ModernState& state, const Meshes& meshes) {
     state.builtReversed = meshes.reversed;
 }
 
-// Settings, then meshes, then buffers, then the title. The lists go as soon
-// as GL holds their copies: drawing needs only the buffers and their counts,
-// and the next rebuild starts from the settings.
+// Settings, then meshes, then buffers, then the title and the page's report.
+// The lists go as soon as this returns: drawing needs only the buffers and
+// their counts, and the next rebuild starts from the settings.
 void rebuildMeshes(ModernState& state) {
-    uploadMeshes(state, generateMeshes(state.meshSettings, state.normalsReversed));
+    const Meshes meshes = generateMeshes(state.meshSettings, state.normalsReversed);
+    uploadMeshes(state, meshes);
     ++state.meshBuilds;
     glutSetWindowTitle(windowTitle(state.builtSettings, state.meshFigures).c_str());
+    showMeshReportOnPage(meshes.main);
 }
 
 bool meshesOutOfDate(const ModernState& state) {
@@ -355,10 +357,13 @@ int runModernViewer(int argc, char** argv) {
     state.imageFile = commandLine.imageFile;
     state.imageNamed = commandLine.imageNamed;
     // The first output, before any window exists, as the viewer's. The
-    // buffers get meshes of their own once the context exists.
+    // buffers get meshes of their own once the context exists. A web page
+    // shows the report of each mesh drawn in place of this one.
+#if !defined(__EMSCRIPTEN__)
     const MeshSettings& start = state.meshSettings;
     Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
         .printReport();
+#endif
 
     reportFreeglutErrors();
     glutInit(&argc, argv);

@@ -4,6 +4,10 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include <sstream>
+
+#include "Sphere.h"
 #endif
 
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
@@ -29,6 +33,12 @@ EM_JS(void, sendToPage, (int sectors, int stacks, int smooth, int upAxis, int re
                               title: UTF8ToString(title), overlay: UTF8ToString(overlay)});
     }
 });
+
+EM_JS(void, sendMeshReport, (const char* report), {
+    if (Module.onMeshReport) {
+        Module.onMeshReport(UTF8ToString(report));
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -37,6 +47,12 @@ void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
                 const std::string& title, const std::string& overlay) {
     sendToPage(settings.sectorCount, settings.stackCount, settings.smoothShading ? 1 : 0,
                settings.upAxis, renderMode, insideOut ? 1 : 0, title.c_str(), overlay.c_str());
+}
+
+void showMeshReportOnPage(const Sphere& mesh) {
+    std::ostringstream report;
+    mesh.printReport(report);
+    sendMeshReport(report.str().c_str());
 }
 
 // Emscripten's GLUT has no glutSetWindowTitle; in the browser the window's

@@ -8,6 +8,8 @@
 
 #include "MeshControls.h"
 
+class Sphere;
+
 // The five overlay lines of the viewer for the middle mesh, one per line, in
 // its own words ("Sphere Radius: 1.000" ... "Index Count: 3672").
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures);
@@ -18,7 +20,13 @@ std::string overlayLines(float radius, const MeshSettings& settings, const MeshF
 // and the overlay lines. The page ignores a state that it already shows.
 void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
                 const std::string& title, const std::string& overlay);
+
+// Hands the page the report of a mesh just built for the middle and right
+// spheres (Sphere::printReport's lines), which its reports panel shows in
+// place of the one before: one per rebuild.
+void showMeshReportOnPage(const Sphere& mesh);
 #else
 inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
                        const std::string& /*title*/, const std::string& /*overlay*/) {}
+inline void showMeshReportOnPage(const Sphere& /*mesh*/) {}
 #endif

@@ -265,6 +265,7 @@ function browserView(browser, view) {
     const text = await page.evaluate(() => ({
       overlay: document.getElementById('overlay').textContent,
       reports: document.getElementById('reports').textContent,
+      meshReport: document.getElementById('mesh-report').textContent,
       address: window.location.search,
       firstDrawMs: window.spheremodernPage.firstDrawMs,
     }));
@@ -285,11 +286,30 @@ const views = [
   { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
     reach: 1 },
   { name: 'inside out', native: ['space'], browser: [' '], doneWhen: (s) => s.insideOut },
-  { name: 'counts from the address (72 x 36)', query: '?sectors=72&stacks=36', native: ['plus'],
-    browser: [], startedWhen: (s) => s.sectors === 72 && s.stacks === 36, counts: [72, 36] },
+  { name: 'faceted counts from the address (72 x 36)', query: '?sectors=72&stacks=36&shading=faceted',
+    native: ['plus', 'f'], browser: [],
+    startedWhen: (s) => s.sectors === 72 && s.stacks === 36 && !s.smooth, counts: [72, 36, false] },
   { name: 'sectors from the slider (37)', native: ['Right'], browser: [setSectorsSlider],
-    doneWhen: (s) => s.sectors === 37, counts: [37, 18] },
+    doneWhen: (s) => s.sectors === 37, counts: [37, 18, true] },
 ];
+
+// The report of the mesh drawn, as the native program words the report of
+// its start mesh: the same eleven lines, with this mesh's counts and shading
+// and the figures of the native title (the vertices and indices of the
+// middle mesh; a triangle has three indices, every vertex a normal and a
+// texture coordinate).
+function expectedMeshReport(nativeOutput, [sectors, stacks, smooth], title) {
+  const [, vertices, indices] = title.match(/\| (\d+) vertices, (\d+) indices \|/).map(Number);
+  const values = new Map([['Sector Count', sectors], ['Stack Count', stacks],
+    ['Smooth Shading', String(smooth)], ['Triangle Count', indices / 3], ['Index Count', indices],
+    ['Vertex Count', vertices], ['Normal Count', vertices], ['TexCoord Count', vertices]]);
+  const lines = nativeOutput.split('\n').slice(0, kMeshReportLines).map((line) => {
+    const label = line.split(': ')[0];
+    return values.has(label.trim()) ? `${label}: ${values.get(label.trim())}` : line;
+  });
+  return lines.join('\n') + '\n';
+}
+const kMeshReportLines = 11;
 
 async function checkViews(browser, natives) {
   const firstDraws = [];
@@ -307,6 +327,12 @@ async function checkViews(browser, natives) {
           'the reports in the panel are the native standard output, line for line');
       }
       if (view.counts) {
+        // The rest of the panel follows as the native output follows its report.
+        const report = expectedMeshReport(native.output, view.counts, native.title);
+        const rest = native.output.split('\n').slice(kMeshReportLines).join('\n');
+        check(web.meshReport === report && web.reports === report + rest,
+          `${view.name}: the panel holds the report of the mesh drawn, then the native output` +
+          (web.meshReport === report ? '' : `, not ${JSON.stringify(web.meshReport)}`));
         const [sectors, stacks] = view.counts;
         const figures = native.title.match(/\| (\d+) vertices, (\d+) indices \|/);
         const lines = [`Sector Count: ${sectors}`, `Stack Count: ${stacks}`,
@@ -391,12 +417,14 @@ async function checkAddress(browser, { typed, lines, checked }) {
 }
 
 // A slider dragged fast at the largest mesh: one rebuild per drawn frame,
-// not one per event, and the last value wins.
+// not one per event, one report in the panel per rebuild, and the last
+// value wins.
 async function checkSliderBurst(browser) {
-  const calls = await withPage(browser, '/', async (page) => {
+  const { calls, reports, report } = await withPage(browser, '/', async (page) => {
     await settle(page);
     return page.evaluate(() => {
       const before = window.spheremodernPage.meshRequests;
+      const reportsBefore = window.spheremodernPage.meshReports;
       const sectors = document.getElementById('sectors');
       const stacks = document.getElementById('stacks');
       stacks.value = 1024;
@@ -406,15 +434,21 @@ async function checkSliderBurst(browser) {
       }
       return new Promise((done) => {
         const wait = () => {
-          const s = window.spheremodernPage.state;
-          if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
-          else setTimeout(wait, 100);
+          const { state: s, meshRequests, meshReports } = window.spheremodernPage;
+          if (s.sectors === 2048 && s.stacks === 1024) {
+            done({ calls: meshRequests - before, reports: meshReports - reportsBefore,
+              report: document.getElementById('mesh-report').textContent });
+          } else {
+            setTimeout(wait, 100);
+          }
         };
         wait();
       });
     });
   });
   check(calls <= 2, `66 slider events at 2048 x 1024 made ${calls} rebuild(s)`);
+  check(reports === calls && /Sector Count: 2048\n {3}Stack Count: 1024\n/.test(report),
+    `... and ${reports} report(s) in the panel, the last of 2048 x 1024`);
 }
 
 // What a page shows in place of the spheres when it cannot draw them: the
