@@ -3,7 +3,8 @@
 // viewer, and shows the viewer's reports. The viewer hands its state over
 // after every frame it draws (Module.onViewerState) and the report of every
 // mesh it builds (Module.onMeshReport); the controls ask for changes through
-// its two exported functions.
+// its two exported functions. The earth image has a module of its own
+// (earth-image.js).
 'use strict';
 
 (function () {
@@ -12,13 +13,14 @@
   const modeNames = ['filled', 'lines', 'points'];
   const $ = (id) => document.getElementById(id);
 
-  // What the tests read: the first-draw time, the latest state, and the
+  // What the tests read: the first-draw times, the latest state, and the
   // mesh changes asked for and reported.
-  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0, meshReports: 0 };
+  const page = { firstDrawMs: null, texturedDrawMs: null, imageDone: false, state: null,
+    problems: [], meshRequests: 0, meshReports: 0 };
   window.spheremodernPage = page;
 
-  // The reports panel's parts other than the mesh's: lines in the order
-  // written.
+  // The reports panel's parts other than the mesh's and the image's: lines
+  // in the order written.
   function report(line, isError, part = 'later-lines') {
     $(part).textContent += line + '\n';
     (isError ? console.warn : console.log)(line);
@@ -195,6 +197,7 @@
     $('stopped').hidden = false;
     $('canvas').hidden = true;
     $('beside').hidden = true;
+    $('earth-image').hidden = true;
     report(line, true);
   }
 
@@ -206,6 +209,7 @@
     return;
   }
 
+  const earth = window.fetchEarthImage('earth2048.bmp', page);
   let startApplied = false;
   window.Module = {
     canvas: $('canvas'),
@@ -225,11 +229,13 @@
         pending = Object.keys(start.wanted).length > 0 ? start.wanted : null;
       }
       onViewerState(state);
+      earth.frameDrawn(window.Module);
     },
     onMeshReport: (text) => {
       $('mesh-report').textContent = text;
       page.meshReports += 1;
     },
+    onEarthTexture: (outcome) => earth.textureMade(outcome),
   };
   const script = document.createElement('script');
   script.src = 'spheremodern.js';

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "CommandLine.h"
@@ -354,12 +355,14 @@ int runModernViewer(int argc, char** argv) {
     // Static: in the browser the main loop does not come back here, and this
     // function's stack is given up when it starts.
     static ModernState state;
+    // A web page hands its image over once it has arrived
+    // (spheremodernUseImage), and shows the report of each mesh drawn in
+    // place of the first one.
+#if !defined(__EMSCRIPTEN__)
     state.imageFile = commandLine.imageFile;
     state.imageNamed = commandLine.imageNamed;
     // The first output, before any window exists, as the viewer's. The
-    // buffers get meshes of their own once the context exists. A web page
-    // shows the report of each mesh drawn in place of this one.
-#if !defined(__EMSCRIPTEN__)
+    // buffers get meshes of their own once the context exists.
     const MeshSettings& start = state.meshSettings;
     Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
         .printReport();
@@ -438,9 +441,9 @@ void onMouseMotion(int x, int y) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// What the page's controls call: the mesh settings all at once (one rebuild
-// for any number of changes, by the next frame), and the viewer's own keys
-// (d, space).
+// What the page calls: from its controls, the mesh settings all at once (one
+// rebuild for any number of changes, by the next frame) and the viewer's own
+// keys (d, space); then the earth image once it is in the program's files.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
     askForMesh(*callbackState, MeshSettings{sectors, stacks, smooth != 0, upAxis});
@@ -448,6 +451,17 @@ EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smoot
 
 EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
     onKeyboard(static_cast<unsigned char>(key), 0, 0);
+}
+
+// The texture from kEarthImageFile, whether or not it came: what became of
+// it goes to the page.
+EMSCRIPTEN_KEEPALIVE void spheremodernUseImage() {
+    ModernState& state = *callbackState;
+    state.imageFile = kEarthImageFile;
+    std::ostringstream out;
+    std::ostringstream errors;
+    const std::string refusal = createEarthTexture(state, out, errors);
+    showTextureOnPage(state.gl.earthTexture != 0, out.str() + errors.str(), refusal);
 }
 }
 #endif

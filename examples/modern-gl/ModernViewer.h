@@ -43,7 +43,8 @@ struct ModernState {
     MeshSettings meshSettings;
     bool normalsReversed = false;  // space has turned both meshes inside out
 
-    // The image for the right sphere; "" for none.
+    // The image for the right sphere; "" for none (in a web page, until it
+    // has arrived).
     std::string imageFile;
     bool imageNamed = false;  // the user named it on the command line
 
@@ -77,7 +78,7 @@ bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors
 // (the right sphere drawn plain) when that names none or gives none; the
 // image report on `out`, the no-texture line on `errors`. Returns the
 // reason alone when an image gave no texture, else "". createGlObjects
-// takes it last.
+// takes it last; a web page again once its image has arrived.
 std::string createEarthTexture(ModernState& state, std::ostream& out, std::ostream& errors);
 
 // Cleanup: frees every program, buffer and texture of state.gl, whatever

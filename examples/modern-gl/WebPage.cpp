@@ -39,6 +39,13 @@ EM_JS(void, sendMeshReport, (const char* report), {
         Module.onMeshReport(UTF8ToString(report));
     }
 });
+
+EM_JS(void, sendTexture, (int made, const char* lines, const char* refusal), {
+    if (Module.onEarthTexture) {
+        Module.onEarthTexture({made: made !== 0, lines: UTF8ToString(lines),
+                               refusal: UTF8ToString(refusal)});
+    }
+});
 // clang-format on
 
 }  // namespace
@@ -53,6 +60,10 @@ void showMeshReportOnPage(const Sphere& mesh) {
     std::ostringstream report;
     mesh.printReport(report);
     sendMeshReport(report.str().c_str());
+}
+
+void showTextureOnPage(bool made, const std::string& lines, const std::string& refusal) {
+    sendTexture(made ? 1 : 0, lines.c_str(), refusal.c_str());
 }
 
 // Emscripten's GLUT has no glutSetWindowTitle; in the browser the window's

@@ -25,8 +25,15 @@ void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut,
 // spheres (Sphere::printReport's lines), which its reports panel shows in
 // place of the one before: one per rebuild.
 void showMeshReportOnPage(const Sphere& mesh);
+
+// Hands the page what the earth image gave: a texture or none, the lines
+// written about it (the image report, or the no-texture line), and without a
+// texture the reason alone.
+void showTextureOnPage(bool made, const std::string& lines, const std::string& refusal);
 #else
 inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
                        const std::string& /*title*/, const std::string& /*overlay*/) {}
 inline void showMeshReportOnPage(const Sphere& /*mesh*/) {}
+inline void showTextureOnPage(bool /*made*/, const std::string& /*lines*/,
+                              const std::string& /*refusal*/) {}
 #endif

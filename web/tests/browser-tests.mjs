@@ -51,17 +51,34 @@ async function group(name, body) {
   }
 }
 
-// --- the site, on 127.0.0.1 only. Under /no-image/ the same files, but the
-// preloaded image's first bytes are not a bitmap's, so it gives no texture.
-// Every request is kept with its answer.
+// --- the site, on 127.0.0.1 only. Under each folder of `imageFaults` the
+// same files, but the earth image goes wrong as that says. Every request is
+// kept with its answer.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
   '.md': 'text/plain; charset=utf-8' };
+const kImage = 'earth2048.bmp';
+function headers(name, body) {
+  return { 'Content-Type': types[extname(name)] || 'application/octet-stream',
+    'Content-Length': body.length };
+}
+const imageFaults = {
+  // Its first bytes are not a bitmap's, so the program's reader refuses it.
+  '/no-image/': (body, response) => {
+    response.writeHead(200, headers(kImage, body)).end(Buffer.concat([Buffer.from('XX'), body.subarray(2)]));
+  },
+  '/missing-image/': (body, response) => response.writeHead(404).end(),
+  // Half of it, then the connection is cut.
+  '/cut-image/': (body, response) => {
+    response.writeHead(200, headers(kImage, body));
+    response.write(body.subarray(0, body.length >> 1), () => response.destroy());
+  },
+};
 const served = [];
 const server = createServer((request, response) => {
   let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-  const broken = path.startsWith('/no-image/');
-  if (broken) path = path.slice('/no-image'.length);
+  const folder = Object.keys(imageFaults).find((prefix) => path.startsWith(prefix));
+  if (folder) path = path.slice(folder.length - 1);
   const name = path === '/' ? 'index.html' : normalize(path.slice(1));
   let body = null;
   if (!name.startsWith('..') && !name.split('/').some((part) => part.startsWith('.'))) {
@@ -69,17 +86,14 @@ const server = createServer((request, response) => {
       body = readFileSync(join(siteDir, name));
     } catch { /* none such */ }
   }
-  served.push({ path: request.url, status: body ? 200 : 404 });
   if (!body) {
     response.writeHead(404).end();
-    return;
+  } else if (folder && name === kImage) {
+    imageFaults[folder](body, response);
+  } else {
+    response.writeHead(200, headers(name, body)).end(body);
   }
-  if (broken && name.endsWith('.data')) {
-    body = Buffer.from(body);
-    body.write('XX', 0);
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
-  response.end(body);
+  served.push({ path: request.url, status: response.statusCode });
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const site = `http://127.0.0.1:${server.address().port}`;
@@ -149,14 +163,18 @@ function xdotool(...args) {
   return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
 }
 
-async function nativeView(view, { withImage = true } = {}) {
+// `image`: 'real', the earth image; 'refused', one whose first bytes are not
+// a bitmap's; 'missing', none.
+async function nativeView(view, { image = 'real' } = {}) {
   let dir = nativeDir;
-  if (!withImage) {
+  if (image !== 'real') {
     dir = mkdtempSync(join(tmpdir(), 'spheremodern-'));
     copyFileSync(join(nativeDir, 'spheremodern'), join(dir, 'spheremodern'));
-    const bmp = readFileSync(join(nativeDir, 'earth2048.bmp'));
+  }
+  if (image === 'refused') {
+    const bmp = readFileSync(join(nativeDir, kImage));
     bmp.write('XX', 0);
-    execFileSync('sh', ['-c', 'cat > earth2048.bmp'], { cwd: dir, input: bmp });
+    execFileSync('sh', ['-c', `cat > ${kImage}`], { cwd: dir, input: bmp });
   }
   const program = spawn('./spheremodern', [], { cwd: dir });
   let output = '';
@@ -187,10 +205,10 @@ async function nativeView(view, { withImage = true } = {}) {
       await sleep(100);
     }
     await sleep(400);
-    return { rgb: shoot(), title: xdotool('getwindowname', window), output, errors };
+    return { rgb: shoot(), title: xdotool('getwindowname', window), output, errors, dir };
   } finally {
     program.kill();
-    if (!withImage) rmSync(dir, { recursive: true, force: true });
+    if (dir !== nativeDir) rmSync(dir, { recursive: true, force: true });
   }
 }
 
@@ -234,12 +252,12 @@ async function withPage(browser, path, use, { before = [] } = {}) {
   }
 }
 
-// Waits until the viewer has drawn a frame in which `wanted` holds, then a
-// few more frames.
+// Waits until the viewer has drawn a frame in which `wanted` holds, with
+// the earth image's outcome shown, then a few more frames.
 async function settle(page, wanted = () => true) {
   await page.waitForFunction(
-    `window.spheremodernPage.state !== null && (${wanted.toString()})(window.spheremodernPage.state)`,
-    { timeout: 30000 });
+    'window.spheremodernPage.state !== null && window.spheremodernPage.imageDone && ' +
+    `(${wanted.toString()})(window.spheremodernPage.state)`, { timeout: 30000 });
   await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 }
 
@@ -261,16 +279,21 @@ function browserView(browser, view) {
       await sleep(100);
     }
     await settle(page, view.doneWhen);
-    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    const png = await canvasShot(page);
     const text = await page.evaluate(() => ({
       overlay: document.getElementById('overlay').textContent,
       reports: document.getElementById('reports').textContent,
       meshReport: document.getElementById('mesh-report').textContent,
       address: window.location.search,
       firstDrawMs: window.spheremodernPage.firstDrawMs,
+      texturedDrawMs: window.spheremodernPage.texturedDrawMs,
     }));
     return { rgb: rgbOf(png), png, ...text };
   });
+}
+
+async function canvasShot(page) {
+  return (await page.$('#canvas')).screenshot({ type: 'png' });
 }
 
 const setSectorsSlider = () => {
@@ -312,13 +335,14 @@ function expectedMeshReport(nativeOutput, [sectors, stacks, smooth], title) {
 const kMeshReportLines = 11;
 
 async function checkViews(browser, natives) {
-  const firstDraws = [];
+  const draws = { first: [], textured: [] };
   let startShot = null;
   for (const view of views) {
     await group(view.name, async () => {
       const native = natives.get(view);
       const web = await browserView(browser, view);
-      firstDraws.push(web.firstDrawMs);
+      draws.first.push(web.firstDrawMs);
+      draws.textured.push(web.texturedDrawMs);
       keepPictures(view.name, native.rgb, web.png);
       checkAgreement(view.name, native.rgb, web.rgb, view.reach || 0);
       if (view.name === 'start') {
@@ -344,23 +368,38 @@ async function checkViews(browser, natives) {
       }
     });
   }
-  console.log(`${label}first draw: ${firstDraws.join(', ')} ms after the page began loading`);
-  return startShot;
+  return { startShot, draws };
 }
 
-// No texture: the untextured right sphere, as natively, and the reason.
-async function checkNoTexture(browser, native) {
-  const { png, reports } = await withPage(browser, '/no-image/', async (page) => {
+// An earth image that cannot be had: the page names the file and says why;
+// the right sphere is drawn plain, as natively without a texture; and the
+// panel has the native program's no-texture line for the file it then finds
+// (none, when nothing came), its folder being / in the page.
+const imageFailures = [
+  { folder: '/missing-image/', native: 'missing', why: 'the server answered 404 Not Found' },
+  { folder: '/cut-image/', native: 'missing', why: 'the connection broke after ' },
+  { folder: '/no-image/', native: 'refused', why: 'Magic ID is invalid.' },
+];
+
+async function checkImageFailure(browser, natives, { folder, native: kind, why }) {
+  const native = natives[kind];
+  const got = await withPage(browser, folder, async (page) => {
     await settle(page);
     return {
-      png: await (await page.$('#canvas')).screenshot({ type: 'png' }),
-      reports: await page.evaluate(() => document.getElementById('reports').textContent),
+      png: await canvasShot(page),
+      ...await page.evaluate(() => ({
+        line: document.getElementById('earth-image').textContent,
+        lines: document.getElementById('image-lines').textContent,
+      })),
     };
   });
-  checkAgreement('no texture', native.rgb, rgbOf(png));
-  const reason = native.errors.replace(/^.* in [^:]*: /, '').trim();
-  check(reason.length > 0 && reports.includes(`spheremodern: no earth texture: earth2048.bmp in /: ${reason}`),
-    `no texture: the panel gives the native reason ("${reason}")`);
+  checkAgreement(`${folder}: no texture`, native.rgb, rgbOf(got.png));
+  const says = `The earth image ${kImage} could not be loaded: ${why}`;
+  check(got.line.startsWith(says), `${folder}: the page says "${got.line}"`);
+  const nativeLine = native.errors.split(native.dir).join('/');
+  check(nativeLine.startsWith('spheremodern: no earth texture: ') && got.lines === nativeLine,
+    `${folder}: the panel has the native no-texture line` +
+    (got.lines === nativeLine ? '' : `, not ${JSON.stringify(got.lines)}`));
 }
 
 // Addresses as typed, the lines that the panel gives for each (and no other
@@ -476,8 +515,9 @@ async function checkWithoutWebgl2(browser) {
   }, { before: [hideWebgl2] });
   checkStopped('without WebGL 2', got, 'This browser offers no WebGL 2');
   const files = served.slice(asked).map((entry) => entry.path);
-  check(files.includes('/page.js') && !files.some((path) => path.startsWith('/spheremodern.')),
-    `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
+  check(files.includes('/page.js') &&
+    !files.some((path) => path.startsWith('/spheremodern.') || path === `/${kImage}`),
+    `without WebGL 2 neither the program nor the image is loaded (asked for: ${files.join(' ')})`);
 }
 
 // Every link of the page within the site answers (the comparison of the two
@@ -504,15 +544,22 @@ async function checkOpenedAsFile(browser) {
 const started = Date.now();
 const natives = new Map();
 for (const view of views) natives.set(view, await nativeView(view));
-const nativeWithoutImage = await nativeView({ native: [] }, { withImage: false });
+const nativesWithoutImage = {
+  refused: await nativeView({ native: [] }, { image: 'refused' }),
+  missing: await nativeView({ native: [] }, { image: 'missing' }),
+};
 console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
 // Everything in one browser; its start picture, for WEB_SCREENSHOT.
 async function checkInBrowser(browser) {
   const firstAsked = served.length;
   console.log(`${label}${await browser.version()}`);
-  const startShot = await checkViews(browser, natives);
-  await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
+  const { startShot, draws } = await checkViews(browser, natives);
+  console.log(`${label}first draw: ${draws.first.join(', ')} ms after the page began loading; ` +
+    `textured: ${draws.textured.join(', ')} ms`);
+  for (const failure of imageFailures) {
+    await group(failure.folder, () => checkImageFailure(browser, nativesWithoutImage, failure));
+  }
   for (const entry of addressCases) {
     await group(entry.typed, () => checkAddress(browser, entry));
   }
@@ -520,7 +567,9 @@ async function checkInBrowser(browser) {
   await group('without WebGL 2', () => checkWithoutWebgl2(browser));
   await group('opened as a file', () => checkOpenedAsFile(browser));
   await group('links', () => checkLinks(browser));
-  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
+  // The image that the server has not is the tests' own doing.
+  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200 &&
+    entry.path !== `/missing-image/${kImage}`);
   check(missing.length === 0, 'every file that the pages asked for was there' +
     (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
   return startShot;
@@ -542,7 +591,7 @@ for (const name of browsers) {
 label = '';
 server.close();
 
-const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js']
+const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
