@@ -74,15 +74,22 @@ window.fetchEarthImage = function (file, page) {
   }
 
   // What did not come is not written: the program finds no file, as
-  // natively, and says so in its own words.
+  // natively, and says so in its own words. While the context is lost the
+  // image waits for it to come back.
   function handOver() {
     if (fetched === null || program === null || handedOver) return;
+    if (program.ctx && program.ctx.isContextLost()) {
+      program.canvas.addEventListener('webglcontextrestored', handOver, { once: true });
+      return;
+    }
     if (fetched.bytes) {
       program.FS.writeFile('/' + file, fetched.bytes);
       fetched.bytes = null;  // the program's files hold it now
     }
-    handedOver = true;
-    program._spheremodernUseImage();
+    handedOver = program._spheremodernUseImage() !== 0;
+    if (!handedOver) {
+      program.canvas.addEventListener('webglcontextrestored', handOver, { once: true });
+    }
   }
 
   fetchWithProgress().then((outcome) => {

@@ -3,8 +3,8 @@
 // viewer, and shows the viewer's reports. The viewer hands its state over
 // after every frame it draws (Module.onViewerState) and the report of every
 // mesh it builds (Module.onMeshReport); the controls ask for changes through
-// its two exported functions. The earth image has a module of its own
-// (earth-image.js).
+// its two exported functions. The earth image (earth-image.js) and a lost
+// context (lost-context.js) have modules of their own.
 'use strict';
 
 (function () {
@@ -210,6 +210,8 @@
   }
 
   const earth = window.fetchEarthImage('earth2048.bmp', page);
+  // The program runs from the moment its main is called, which makes its GL objects.
+  window.watchForLostContext($('canvas'), () => (window.Module.calledRun ? window.Module : null));
   let startApplied = false;
   window.Module = {
     canvas: $('canvas'),

@@ -443,7 +443,8 @@ void onMouseMotion(int x, int y) {
 #if defined(__EMSCRIPTEN__)
 // What the page calls: from its controls, the mesh settings all at once (one
 // rebuild for any number of changes, by the next frame) and the viewer's own
-// keys (d, space); then the earth image once it is in the program's files.
+// keys (d, space); then the earth image once it is in the program's files,
+// and the context's loss and return.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
     askForMesh(*callbackState, MeshSettings{sectors, stacks, smooth != 0, upAxis});
@@ -454,14 +455,35 @@ EMSCRIPTEN_KEEPALIVE void spheremodernKey(int key) {
 }
 
 // The texture from kEarthImageFile, whether or not it came: what became of
-// it goes to the page.
-EMSCRIPTEN_KEEPALIVE void spheremodernUseImage() {
+// it goes to the page. 0, with nothing done, while the context is lost: the
+// page hands the image over again once it is back.
+EMSCRIPTEN_KEEPALIVE int spheremodernUseImage() {
     ModernState& state = *callbackState;
+    if (state.glLost) {
+        return 0;
+    }
     state.imageFile = kEarthImageFile;
     std::ostringstream out;
     std::ostringstream errors;
     const std::string refusal = createEarthTexture(state, out, errors);
     showTextureOnPage(state.gl.earthTexture != 0, out.str() + errors.str(), refusal);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernContextLost() {
+    loseGlObjects(*callbackState);
+}
+
+// 1 once every object is made again in the restored context. The image gives
+// the texture it gave before, whose lines the page shows already.
+EMSCRIPTEN_KEEPALIVE int spheremodernContextRestored() {
+    std::ostringstream imageLines;
+    std::ostringstream errors;
+    if (!createGlObjects(*callbackState, imageLines, errors)) {
+        std::cerr << errors.str() << std::flush;
+        return 0;
+    }
+    return 1;
 }
 }
 #endif

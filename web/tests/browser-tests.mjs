@@ -402,6 +402,40 @@ async function checkImageFailure(browser, natives, { folder, native: kind, why }
     (got.lines === nativeLine ? '' : `, not ${JSON.stringify(got.lines)}`));
 }
 
+// A lost context: the page says so while it lasts, a key pressed meanwhile
+// (d: lines) takes effect once it is back, and the picture is drawn as
+// before (d twice more: filled again).
+async function checkLostContext(browser, linesView) {
+  await withPage(browser, '/', async (page) => {
+    await settle(page);
+    const before = rgbOf(await canvasShot(page));
+    const lostLine = () => {
+      const line = document.getElementById('context-lost');
+      return line.hidden ? '' : line.textContent;
+    };
+    await page.evaluate(() => {
+      window.contextLoser = document.getElementById('canvas').getContext('webgl2')
+        .getExtension('WEBGL_lose_context');
+      window.contextLoser.loseContext();
+    });
+    await page.waitForFunction(lostLine, { timeout: 5000 });
+    const said = await page.evaluate(lostLine);
+    check(said.startsWith('The WebGL context is lost'), `while the context is lost the page says "${said}"`);
+    await page.keyboard.press('d');
+    await sleep(200);
+    await page.evaluate(() => window.contextLoser.restoreContext());
+    await settle(page, (s) => s.mode === 1);
+    check(await page.evaluate(lostLine) === '', 'once the context is back the line is gone');
+    checkAgreement('lines pressed while the context was lost, once it is back',
+      linesView.rgb, rgbOf(await canvasShot(page)), 1);
+    await page.keyboard.press('d');
+    await page.keyboard.press('d');
+    await settle(page, (s) => s.mode === 0);
+    checkAgreement('the context back: the picture before it was lost', before,
+      rgbOf(await canvasShot(page)));
+  });
+}
+
 // Addresses as typed, the lines that the panel gives for each (and no other
 // address lines), and the checked address that the page settles on: bad
 // values clamped or ignored, and the names that every JavaScript object
@@ -560,6 +594,8 @@ async function checkInBrowser(browser) {
   for (const failure of imageFailures) {
     await group(failure.folder, () => checkImageFailure(browser, nativesWithoutImage, failure));
   }
+  const linesView = natives.get(views.find((view) => view.name === 'lines'));
+  await group('a lost context', () => checkLostContext(browser, linesView));
   for (const entry of addressCases) {
     await group(entry.typed, () => checkAddress(browser, entry));
   }
@@ -591,7 +627,8 @@ for (const name of browsers) {
 label = '';
 server.close();
 
-const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js']
+const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
+  'lost-context.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
