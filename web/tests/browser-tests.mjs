@@ -8,7 +8,7 @@
 //   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
 //   BROWSER     chromium or firefox (both unless named)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
@@ -584,13 +584,62 @@ const nativesWithoutImage = {
 };
 console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
+// The WebGL that a browser draws with, as its driver names itself.
+async function rendererOf(browser) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'no WebGL 2';
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+// How long after the page began loading its first frame and its first
+// textured frame were drawn, over the views' loads (one each, the first in
+// a browser just started): median and range. On SwiftShader, Chromium's
+// software WebGL, the medians must stay within the page's bars.
+const kFirstDrawBarMs = 500;
+const kTexturedDrawBarMs = 1500;
+const firstDrawLines = [];
+
+function summariseDraws(name, renderer, draws) {
+  const spread = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    const median = sorted.length % 2 ? sorted[middle] : Math.round((sorted[middle - 1] + sorted[middle]) / 2);
+    return { median, text: `median ${median} ms (${sorted[0]} to ${sorted[sorted.length - 1]} ms)` };
+  };
+  const complete = draws.first.length === views.length && draws.first.every(Number.isFinite) &&
+    draws.textured.every(Number.isFinite);
+  if (!complete) {
+    check(false, `first draws: not every view's load was timed (${JSON.stringify(draws)})`);
+    return;
+  }
+  const first = spread(draws.first);
+  const textured = spread(draws.textured);
+  const summary = `first spheres: ${first.text}; textured: ${textured.text}; ${views.length} loads`;
+  firstDrawLines.push(`${name}: ${renderer}`, `  ${summary}`);
+  if (name === 'chromium') {
+    check(first.median <= kFirstDrawBarMs && textured.median <= kTexturedDrawBarMs,
+      `${summary}; bars ${kFirstDrawBarMs} and ${kTexturedDrawBarMs} ms`);
+  } else {
+    console.log(`${label}${summary}`);
+  }
+}
+
 // Everything in one browser; its start picture, for WEB_SCREENSHOT.
-async function checkInBrowser(browser) {
+async function checkInBrowser(browser, name) {
   const firstAsked = served.length;
-  console.log(`${label}${await browser.version()}`);
+  const version = await browser.version();
+  const renderer = await rendererOf(browser);
+  const drawsWith = `${version}, WebGL 2 by ${renderer}`;
+  console.log(`${label}${drawsWith}`);
   const { startShot, draws } = await checkViews(browser, natives);
-  console.log(`${label}first draw: ${draws.first.join(', ')} ms after the page began loading; ` +
-    `textured: ${draws.textured.join(', ')} ms`);
+  summariseDraws(name, drawsWith, draws);
   for (const failure of imageFailures) {
     await group(failure.folder, () => checkImageFailure(browser, nativesWithoutImage, failure));
   }
@@ -617,7 +666,7 @@ for (const name of browsers) {
   label = `${name}: `;
   const browserStarted = Date.now();
   try {
-    startShot = (await withBrowser(name, checkInBrowser)) || startShot;
+    startShot = (await withBrowser(name, (browser) => checkInBrowser(browser, name))) || startShot;
   } catch (error) {
     // It did not start (or it died): one line, and on to the next.
     check(false, String(error.message).split('\n')[0]);
@@ -627,6 +676,11 @@ for (const name of browsers) {
 label = '';
 server.close();
 
+console.log(firstDrawLines.join('\n'));
+// WEB_TEST_FIRST_DRAWS=FILE: the lines above, for the page's docs.
+if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
+  writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
+}
 const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
   'lost-context.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
