@@ -11,9 +11,10 @@
 #   (chromium and firefox-esr; puppeteer-core from the npm registry, pinned by
 #   web/tests/package-lock.json, never a browser download), checks serve, then
 #   compares each view of the page in headless Chromium and Firefox with the
-#   native program on a private Xvfb display. How soon each browser drew
-#   the first spheres and the textured one is pasted into docs/web-page.md
-#   when every check passed. WEB_TEST_BROWSERS="chromium" (or "firefox")
+#   native program on a private Xvfb display, and prints how soon each
+#   browser drew the first spheres and the textured one; WEB_PASTE=1 also
+#   pastes those times into docs/web-page.md when every check passed.
+#   WEB_TEST_BROWSERS="chromium" (or "firefox")
 #   tests in one only. WEB_SCREENSHOT=FILE also writes the page's start
 #   picture; WEB_TEST_PICTURES=DIR keeps both pictures of every view.
 # Usage: scripts/web.sh [build | serve [PORT] | test]
@@ -84,9 +85,11 @@ EOF
     test)
         # The block is checked before the long run, so that the paste at its end cannot fail.
         page=docs/web-page.md
-        check_block "$page" web-first-draws || die "$page cannot take the first-draw times"
-        stamp=$(measurement_stamp ${WEB_TEST_BROWSERS:+WEB_TEST_BROWSERS=\"$WEB_TEST_BROWSERS\"} \
-            scripts/dev web test)
+        if [[ ${WEB_PASTE:-} == 1 ]]; then
+            check_block "$page" web-first-draws || die "$page cannot take the first-draw times"
+            stamp=$(measurement_stamp WEB_PASTE=1 \
+                ${WEB_TEST_BROWSERS:+WEB_TEST_BROWSERS=\"$WEB_TEST_BROWSERS\"} scripts/dev web test)
+        fi
         scripts/deps.sh build run test web-test
         command -v npm >/dev/null || scripts/deps.sh npm
         build_page
@@ -100,7 +103,9 @@ EOF
         on_exit "rm -f '$first_draws'"
         WEB_TEST_FIRST_DRAWS=$first_draws \
             node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
-        paste_measured_text "$page" web-first-draws "$stamp" <"$first_draws"
-        echo "pasted the first-draw times into $page"
+        if [[ ${WEB_PASTE:-} == 1 ]]; then
+            paste_measured_text "$page" web-first-draws "$stamp" <"$first_draws"
+            echo "pasted the first-draw times into $page"
+        fi
         ;;
 esac
