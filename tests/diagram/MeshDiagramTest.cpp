@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +23,11 @@ struct Picture {
     std::vector<std::pair<std::string, std::string>> wires;
     std::vector<std::uint32_t> numbers;  // the vertex numbers written as text
     int duplicateDots = 0;
+    // The mark: its ring's vertex and centre, the number written beside it,
+    // the marked triangle's number and corners.
+    std::vector<std::pair<std::uint32_t, std::string>> markedVertices;
+    std::vector<std::uint32_t> markedNumbers;
+    std::vector<std::pair<std::uint32_t, std::vector<std::string>>> markedTriangles;
 };
 
 std::vector<std::string> points(const std::string& list) {
@@ -39,6 +47,11 @@ Picture readBack(const std::string& svg) {
     static const std::regex dot(
         R"re(<circle class="vertex" data-vertex="(\d+)" cx="([^"]*)" cy="([^"]*)")re");
     static const std::regex number(R"re(<text class="vertex-number"[^>]*>(\d+)</text>)re");
+    static const std::regex markedVertex(
+        R"re(<circle class="marked-vertex" data-vertex="(\d+)" cx="([^"]*)" cy="([^"]*)")re");
+    static const std::regex markedNumber(R"re(<text class="marked-number"[^>]*>(\d+)</text>)re");
+    static const std::regex markedTriangle(
+        R"re(<polygon class="marked-triangle" data-triangle="(\d+)" points="([^"]*)")re");
 
     Picture picture;
     std::istringstream in(svg);
@@ -59,6 +72,14 @@ Picture readBack(const std::string& svg) {
             }
         } else if (std::regex_search(text, match, number)) {
             picture.numbers.push_back(static_cast<std::uint32_t>(std::stoul(match[1])));
+        } else if (std::regex_search(text, match, markedVertex)) {
+            picture.markedVertices.emplace_back(static_cast<std::uint32_t>(std::stoul(match[1])),
+                                                match[2].str() + "," + match[3].str());
+        } else if (std::regex_search(text, match, markedNumber)) {
+            picture.markedNumbers.push_back(static_cast<std::uint32_t>(std::stoul(match[1])));
+        } else if (std::regex_search(text, match, markedTriangle)) {
+            picture.markedTriangles.emplace_back(static_cast<std::uint32_t>(std::stoul(match[1])),
+                                                 points(match[2]));
         }
     }
     return picture;
@@ -70,9 +91,13 @@ void expectDrawnFromIndexLists(const Sphere& sphere, const Picture& picture) {
     const std::uint32_t vertexCount = sphere.getVertexCount();
     EXPECT_EQ(picture.duplicateDots, 0);
     ASSERT_EQ(picture.dotOfVertex.size(), vertexCount);
-    ASSERT_EQ(picture.numbers.size(), vertexCount);
+    // Every vertex's number once: beside its dot, or beside the mark.
+    std::vector<std::uint32_t> numbers = picture.numbers;
+    numbers.insert(numbers.end(), picture.markedNumbers.begin(), picture.markedNumbers.end());
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers.size(), vertexCount);
     for (std::uint32_t vertex = 0; vertex < vertexCount; ++vertex) {
-        EXPECT_EQ(picture.numbers[vertex], vertex);
+        EXPECT_EQ(numbers[vertex], vertex);
     }
 
     const std::vector<std::uint32_t>& triangles = sphere.getTriangleIndices();
@@ -156,6 +181,137 @@ TEST(FacetedMeshSvg, CopiesOfOneGridPointStandApart) {
                                    << " drawn at " << entry.second;
     }
     EXPECT_NE(facetedMeshSvg(sphere).find("is stored 4 times"), std::string::npos);
+}
+
+// A pointed-at vertex, with the triangle it was found in, in the worked
+// example of the docs' pictures: grid point (ring 2, sector 4) of 8 x 4.
+// Smooth, it is vertex 2 x 9 + 4 = 22, and triangle 32 is the first of
+// stack 2's fifth cell, (k1, k2, k1 + 1) = (22, 31, 23). Faceted, stack 1's
+// fourth face starts at vertex 24 + 3 x 4 = 36, and 39 is its corner (2, 4),
+// in the face's second triangle, number 8 + 3 x 2 + 1 = 15: (38, 37, 39).
+TEST(MeshSvg, MarksTheVertexAndTheTriangleItWasFoundIn) {
+    const struct {
+        bool smooth;
+        std::uint32_t vertex;
+        std::uint32_t triangle;
+        const char* legend;
+    } cases[] = {
+        {true, 22, 32,
+         "marked: vertex 22 at grid point (ring 2, sector 4), found in triangle 32: "
+         "(22, 31, 23)"},
+        {false, 39, 15,
+         "marked: vertex 39 at grid point (ring 2, sector 4), found in triangle 15: "
+         "(38, 37, 39)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.smooth ? "smooth" : "faceted");
+        const Sphere sphere(1.0f, 8, 4, c.smooth, 2);
+        const std::string svg = meshSvg(sphere, {MarkedVertex{c.vertex, c.triangle}});
+        const Picture picture = readBack(svg);
+        expectDrawnFromIndexLists(sphere, picture);
+
+        ASSERT_EQ(picture.markedVertices.size(), 1u);
+        EXPECT_EQ(picture.markedVertices[0].first, c.vertex);
+        EXPECT_EQ(picture.markedVertices[0].second, picture.dotOfVertex.at(c.vertex));
+        EXPECT_EQ(picture.markedNumbers, std::vector<std::uint32_t>{c.vertex});
+        ASSERT_EQ(picture.markedTriangles.size(), 1u);
+        EXPECT_EQ(picture.markedTriangles[0].first, c.triangle);
+        EXPECT_EQ(picture.markedTriangles[0].second, picture.triangles.at(c.triangle));
+        EXPECT_NE(svg.find(c.legend), std::string::npos);
+    }
+}
+
+TEST(MeshSvg, MarksNothingPastTheMeshLists) {
+    // 8 x 4 smooth: 45 vertices, 48 triangles.
+    const Sphere sphere(1.0f, 8, 4, true, 2);
+    const std::string unmarked = smoothMeshSvg(sphere);
+    EXPECT_EQ(smoothMeshSvg(sphere, {MarkedVertex{45, 0}}), unmarked);
+    EXPECT_EQ(smoothMeshSvg(sphere, {MarkedVertex{0xFFFFFFFFu, 0}}), unmarked);
+
+    const struct {
+        std::optional<std::uint32_t> triangle;
+    } vertexOnly[] = {{std::nullopt}, {48}, {0xFFFFFFFFu}};
+    for (const auto& c : vertexOnly) {
+        const std::string svg = smoothMeshSvg(sphere, {MarkedVertex{44, c.triangle}});
+        const Picture picture = readBack(svg);
+        ASSERT_EQ(picture.markedVertices.size(), 1u);
+        EXPECT_EQ(picture.markedVertices[0].first, 44u);
+        EXPECT_TRUE(picture.markedTriangles.empty());
+        EXPECT_NE(svg.find("marked: vertex 44 at grid point (ring 4, sector 8)</text>"),
+                  std::string::npos);
+    }
+}
+
+// Shown narrower than its own width, a picture keeps its vertex numbers
+// only while they stay 8 pixels or larger: 12 units in the smooth picture,
+// 11 in the faceted one, which is 96 units a sector plus 230 wide.
+TEST(MeshSvg, LeavesOutVertexNumbersTooSmallToRead) {
+    const struct {
+        bool smooth;
+        int sectors;
+        int stacks;
+        double shownWidth;
+        bool numbers;
+    } cases[] = {
+        {true, 8, 4, 1500, true},            // 998 wide: shown at its own size
+        {true, 36, 18, 0, true},             // its own width
+        {true, 36, 18, std::nan(""), true},  // no width: as its own
+        {true, 36, 18, 3686, true},          // exactly its own width
+        {true, 36, 18, 1500, false},         // 12 x 1500 / 3686 = 4.9
+        {true, 20, 10, 1500, true},          // 12 x 1500 / 2150 = 8.4
+        {false, 16, 8, 1500, true},          // 11 x 1500 / 1766 = 9.3
+        {false, 24, 8, 1500, false},         // 11 x 1500 / 2534 = 6.5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sectors) + " x " + std::to_string(c.stacks) + " at " +
+                     std::to_string(c.shownWidth));
+        const Sphere sphere(1.0f, c.sectors, c.stacks, c.smooth, 2);
+        DiagramOptions options;
+        options.shownWidth = c.shownWidth;
+        options.marked = MarkedVertex{5, std::nullopt};
+        const std::string svg = meshSvg(sphere, options);
+        const Picture picture = readBack(svg);
+        EXPECT_EQ(picture.numbers.size(), c.numbers ? sphere.getVertexCount() - 1 : 0u);
+        EXPECT_EQ(svg.find("too small to write at this size") == std::string::npos, c.numbers);
+        // The mark's number is written either way, and its ring keeps its
+        // size of 10 pixels as shown.
+        EXPECT_EQ(picture.markedNumbers, std::vector<std::uint32_t>{5});
+        std::smatch match;
+        const std::regex ring(R"re(<circle class="marked-vertex"[^>]* r="([^"]*)")re");
+        ASSERT_TRUE(std::regex_search(svg, match, ring));
+        const double width = 96.0 * c.sectors + 230.0;
+        const double scale = c.shownWidth > 0 ? std::min(1.0, c.shownWidth / width) : 1.0;
+        EXPECT_NEAR(std::stod(match[1]) * scale, 10.0, 0.05);
+    }
+}
+
+// The picture places vertices by their texture coordinates, which neither
+// the up axis nor the turn inside out changes: inside out, only the order of
+// each triangle's corners is reversed.
+TEST(MeshSvg, IsTheSameForEveryUpAxisAndInsideOut) {
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth" : "faceted");
+        const Sphere yUp(1.0f, 6, 3, smooth, 2);
+        const std::string picture = meshSvg(yUp);
+        EXPECT_EQ(picture, smooth ? smoothMeshSvg(yUp) : facetedMeshSvg(yUp));
+        for (const int upAxis : {1, 3}) {
+            EXPECT_EQ(meshSvg(Sphere(1.0f, 6, 3, smooth, upAxis)), picture) << "up axis " << upAxis;
+        }
+
+        Sphere insideOut(1.0f, 6, 3, smooth, 2);
+        insideOut.reverseNormals();
+        const Picture outward = readBack(picture);
+        const Picture inward = readBack(meshSvg(insideOut));
+        expectDrawnFromIndexLists(insideOut, inward);
+        EXPECT_EQ(inward.dotOfVertex, outward.dotOfVertex);
+        EXPECT_EQ(inward.wires, outward.wires);
+        ASSERT_EQ(inward.triangles.size(), outward.triangles.size());
+        for (std::size_t n = 0; n < inward.triangles.size(); ++n) {
+            std::vector<std::string> reversed = outward.triangles[n];
+            std::reverse(reversed.begin(), reversed.end());
+            EXPECT_EQ(inward.triangles[n], reversed) << "triangle " << n;
+        }
+    }
 }
 
 }  // namespace
