@@ -16,6 +16,10 @@ struct DragState {
     float orbitAngleX = 0.0f;  // degrees every sphere is turned about X, within (-360, 360)
     float orbitAngleY = 0.0f;  // degrees every sphere is turned about Y, within (-360, 360)
     float viewDistance = kStartViewDistance;  // how far the row stands in front of the eye
+    // Window pixels to one pixel of the drag's arithmetic: 1 on the desktop.
+    // In a web page, the drawing buffer's pixels to a CSS pixel, so that a
+    // drag turns one degree per CSS pixel on a screen of any density.
+    float pixelDensity = 1.0f;
 };
 
 // A press or release (freeglut's button and state codes) at window pixel (x, y).
