@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { extname, join, normalize, resolve } from 'node:path';
 import { browserNames, withBrowser } from './browsers.mjs';
+import { checkScreens } from './teaching-tests.mjs';
 
 const [siteDir, nativeDir, ...named] = process.argv.slice(2);
 if (!siteDir || !nativeDir || !process.env.DISPLAY ||
@@ -220,12 +221,14 @@ function watchAddress() {
   window.addressesSeen = seen;
 }
 
-// Opens PATH of the site (or a file: address) with the scripts given run
-// first, hands the page to `use`, and closes it however `use` ends.
-async function withPage(browser, path, use, { before = [] } = {}) {
+// Opens PATH of the site (or a file: address) on a screen of `viewport`
+// with the scripts given run first, hands the page to `use`, and closes it
+// however `use` ends.
+const kScreen = { width: 1600, height: 1200, deviceScaleFactor: 1 };
+async function withPage(browser, path, use, { before = [], viewport = kScreen } = {}) {
   const page = await browser.newPage();
   try {
-    await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+    await page.setViewport(viewport);
     for (const script of before) await page.evaluateOnNewDocument(script);
     await page.goto(path.startsWith('file:') ? path : site + path);
     return await use(page);
@@ -486,6 +489,8 @@ async function checkInBrowser(browser) {
   await group('without WebGL 2', () => checkWithoutWebgl2(browser));
   await group('opened as a file', () => checkOpenedAsFile(browser));
   await group('links', () => checkLinks(browser));
+  const helpers = { withPage, settle, check };
+  await group('screens', () => checkScreens(browser, helpers));
   const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
   check(missing.length === 0, 'every file that the pages asked for was there' +
     (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
@@ -508,7 +513,8 @@ for (const name of browsers) {
 label = '';
 server.close();
 
-const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js']
+const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js',
+  'layout.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
