@@ -3,9 +3,10 @@
 // the page has (its text, its address, its controls, its messages). The
 // native pictures are taken once and serve every browser.
 //
-// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR [BROWSER...]
+// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR SPHEREMESH [BROWSER...]
 //   SITE_DIR    the built page (build-web/)
 //   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
+//   SPHEREMESH  the native spheremesh, whose OBJ files the page's must equal
 //   BROWSER     chromium or firefox (both unless named)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
@@ -14,12 +15,12 @@ import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { extname, join, normalize, resolve } from 'node:path';
 import { browserNames, withBrowser } from './browsers.mjs';
-import { checkScreens } from './teaching-tests.mjs';
+import { checkObjFiles, checkScreens, checkUnrolledMesh } from './teaching-tests.mjs';
 
-const [siteDir, nativeDir, ...named] = process.argv.slice(2);
-if (!siteDir || !nativeDir || !process.env.DISPLAY ||
+const [siteDir, nativeDir, spheremesh, ...named] = process.argv.slice(2);
+if (!siteDir || !nativeDir || !spheremesh || !process.env.DISPLAY ||
     named.some((name) => !browserNames.includes(name))) {
-  console.error(`usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR [${browserNames.join(' ')}]`);
+  console.error(`usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR SPHEREMESH [${browserNames.join(' ')}]`);
   process.exit(2);
 }
 const browsers = named.length > 0 ? named : browserNames;
@@ -491,6 +492,8 @@ async function checkInBrowser(browser) {
   await group('links', () => checkLinks(browser));
   const helpers = { withPage, settle, check };
   await group('screens', () => checkScreens(browser, helpers));
+  await group('the unrolled mesh', () => checkUnrolledMesh(browser, helpers));
+  await group('OBJ files', () => checkObjFiles(browser, spheremesh, helpers));
   const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
   check(missing.length === 0, 'every file that the pages asked for was there' +
     (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
@@ -514,7 +517,7 @@ label = '';
 server.close();
 
 const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js',
-  'layout.js']
+  'layout.js', 'diagram.js', 'download.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);

@@ -1,6 +1,12 @@
-// The canvas on other screens: its size and sharpness on a small screen and
-// on dense ones. Takes the helpers of browser-tests.mjs: withPage, settle
-// and check.
+// What the page shows beyond the canvas, and the canvas on other screens:
+// its size and sharpness on a small screen and on dense ones, the unrolled
+// mesh that the program's C++ writes, and the OBJ file that it saves, byte
+// for byte the native spheremesh's. Each takes the helpers of
+// browser-tests.mjs: withPage, settle and check.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 // The canvas, its buffer, the page's width, and the last size the program's
 // window-size report gave.
@@ -68,5 +74,131 @@ export async function checkScreens(browser, { withPage, settle, check }) {
     const [aboutY, aboutX] = got.turn;
     check(Math.abs(aboutY - 60) <= 1 && Math.abs(aboutX - 40) <= 1,
       `${name}: a drag of 60 x 40 CSS pixels turns ${aboutY} and ${aboutX} degrees`);
+  }
+}
+
+// The picture the page shows: how many vertex dots, triangles and numbers,
+// the marked vertex if any, and the line that stands for a picture.
+function shownDiagram() {
+  const count = (selector) => document.querySelectorAll(`#diagram svg ${selector}`).length;
+  const marked = document.querySelector('#diagram svg .marked-vertex');
+  return { vertices: count('.vertex'), triangles: count('.triangle'),
+    numbers: count('.vertex-number'), marked: marked ? marked.dataset.vertex : null,
+    note: document.getElementById('diagram-note').textContent };
+}
+
+const docsPicture = (name) => readFileSync(new URL(`../../docs/${name}`, import.meta.url), 'utf8');
+
+// The docs' pictures come from the same C++ as the page's; the page draws
+// the mesh it shows, marks a vertex, and says why there is none past 64 x 32.
+export async function checkUnrolledMesh(browser, { withPage, settle, check }) {
+  const smooth = docsPicture('smooth-mesh.svg');
+  const faceted = docsPicture('faceted-mesh.svg');
+  await withPage(browser, '/?sectors=8&stacks=4', async (page) => {
+    await settle(page, (s) => s.sectors === 8);
+    const written = await page.evaluate(() => [1, 0].map((shading) => window.Module.UTF8ToString(
+      window.Module._spheremodernMeshSvg(8, 4, shading, 2, 0, -1, -1, 0))));
+    check(written[0] === smooth && written[1] === faceted,
+      'the program writes docs/smooth-mesh.svg and docs/faceted-mesh.svg for 8 x 4, byte for byte');
+
+    const steps = [
+      { what: '8 x 4 smooth', shown: { vertices: 45, triangles: 48, numbers: 45, marked: null } },
+      { what: '8 x 4 faceted', act: () => document.querySelector('input[value=faceted]').click(),
+        shown: { vertices: 112, triangles: 48, numbers: 111, marked: '39' },
+        mark: [39, 15] },
+    ];
+    for (const step of steps) {
+      if (step.act) await page.evaluate(step.act);
+      if (step.mark) await page.evaluate((mark) => window.spheremodernDiagram.mark(...mark), step.mark);
+      const wanted = step.shown;
+      await page.waitForFunction((vertices, marked) => {
+        const svg = document.querySelector('#diagram svg');
+        const mark = svg && svg.querySelector('.marked-vertex');
+        return svg && svg.querySelectorAll('.vertex').length === vertices &&
+          (mark ? mark.dataset.vertex : null) === marked;
+      }, { timeout: 30000 }, wanted.vertices, wanted.marked).catch(() => {});
+      const got = await page.evaluate(shownDiagram);
+      check(got.vertices === wanted.vertices && got.triangles === wanted.triangles &&
+        got.numbers === wanted.numbers && got.marked === wanted.marked,
+      `${step.what}: the page shows ${got.vertices} vertices, ${got.triangles} triangles, ` +
+        `${got.numbers} numbers${got.marked ? `, vertex ${got.marked} marked` : ''}`);
+    }
+
+    await page.evaluate(() => {
+      const slider = document.getElementById('sectors');
+      slider.value = 72;
+      slider.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await settle(page, (s) => s.sectors === 72);
+    const got = await page.evaluate(shownDiagram);
+    check(got.vertices === 0 && got.note.includes('up to 64 sectors and 32 stacks: at 72 \u00d7 4'),
+      `72 x 4: no picture, and the line "${got.note}"`);
+  });
+}
+
+// Keeps each file the page saves, as its link's name and the Blob behind its
+// address, in window.savedFiles, and saves nothing: the test reads the bytes
+// that the page hands to the browser, the same way in both browsers.
+function catchSavedFiles() {
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const address = createObjectURL.call(URL, blob);
+    blobs.set(address, blob);
+    return address;
+  };
+  window.savedFiles = [];
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download) return click.call(this);
+    window.savedFiles.push({ name: this.download, blob: blobs.get(this.href) });
+  };
+}
+
+// The start state, then every setting changed through the controls.
+const objCases = [
+  { name: 'sphere-36x18-smooth-y.obj', options: [] },
+  { name: 'sphere-7x3-faceted-z-inside-out.obj',
+    options: ['--sectors', '7', '--stacks', '3', '--faceted', '--up', 'z', '--inside-out'],
+    act: () => {
+      for (const [id, value] of [['sectors', 7], ['stacks', 3]]) {
+        document.getElementById(id).value = value;
+      }
+      document.querySelector('input[value=faceted]').checked = true;
+      document.querySelector('input[name=up][value=z]').checked = true;
+      document.getElementById('insideout').checked = true;
+      document.getElementById('sectors').dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    drawn: (s) => s.sectors === 7 && s.stacks === 3 && !s.smooth && s.up === 3 && s.insideOut },
+];
+
+export async function checkObjFiles(browser, spheremesh, { withPage, settle, check }) {
+  const scratch = mkdtempSync(join(tmpdir(), 'page-obj-'));
+  try {
+    await withPage(browser, '/', async (page) => {
+      await settle(page);
+      for (const [n, entry] of objCases.entries()) {
+        if (entry.act) {
+          await page.evaluate(entry.act);
+          await settle(page, entry.drawn);
+        }
+        await page.click('#save-obj');
+        await page.waitForFunction((count) => window.savedFiles.length === count,
+          { timeout: 30000 }, n + 1);
+        const saved = await page.evaluate(async (index) => {
+          const file = window.savedFiles[index];
+          return { name: file.name, size: file.blob.size, text: await file.blob.text() };
+        }, n);
+        const native = join(scratch, entry.name);
+        execFileSync(spheremesh, [...entry.options, native], { stdio: 'ignore' });
+        const bytes = readFileSync(native);
+        check(saved.name === entry.name && saved.size === bytes.length &&
+          saved.text === bytes.toString('latin1'),
+        `${entry.name}: the saved file (${saved.name}, ${saved.size} bytes) is that of ` +
+          `spheremesh ${[...entry.options, 'FILE'].join(' ')}, byte for byte`);
+      }
+    }, { before: [catchSavedFiles] });
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
   }
 }
