@@ -10,7 +10,7 @@ namespace {
 // pixels in a web page whose drawing buffer has `pixelDensity` window pixels
 // to each. 60 and 40 of them turn 60 degrees about Y and 40 about X; 10 down
 // with the right button brings the row 2 units nearer.
-TEST(MouseInputTest, DragsCountPixelsOfTheirOwnDensity) {
+TEST(DragDensityTest, DragsCountPixelsOfTheirOwnDensity) {
     const struct {
         float pixelDensity;
         int step;  // window pixels to one pixel of the drag
