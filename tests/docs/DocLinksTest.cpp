@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -85,9 +85,8 @@ TEST(LinksOf, FindsEveryLinkOutsideCodeWithItsLine) {
 class BrokenLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "doclinks-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        top = pattern;
+        top = freshFolder();
+        ASSERT_FALSE(top.empty());
         root = top / "tree";
         fs::create_directories(root / "docs");
         write(root / "docs/guide.md", "# Guide\n## First steps\n```\n## Not a heading\n```\n");
@@ -95,7 +94,25 @@ protected:
         write(root / "docs/picture.png", "not really");
         write(top / "outside.md", "# Outside\n");
     }
-    void TearDown() override { fs::remove_all(top); }
+    void TearDown() override {
+        if (!top.empty()) {
+            fs::remove_all(top);
+        }
+    }
+
+    // A folder of the test's own in the temporary one, made here and nowhere
+    // else (mkdtemp would do, but Windows has none); empty if none could be.
+    static fs::path freshFolder() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fs::path folder = fs::temp_directory_path() / ("doclinks-" + std::to_string(random()));
+            std::error_code error;
+            if (fs::create_directory(folder, error)) {
+                return folder;
+            }
+        }
+        return {};
+    }
 
     static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
