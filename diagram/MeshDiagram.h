@@ -28,7 +28,7 @@ struct MarkedVertex {
     std::optional<std::uint32_t> triangle;
 };
 
-// A text whose glyphs would be shown smaller than this many pixels is not
+// A text whose font would be shown smaller than this many pixels is not
 // worth writing.
 inline constexpr double kLegibleTextPixels = 8.0;
 

@@ -31,6 +31,7 @@ window.spheremodernDiagram = (function () {
     const isPicture = text.startsWith('<');
     picture.innerHTML = isPicture ? text : '';
     note.textContent = isPicture ? '' : text;
+    note.hidden = isPicture;
   }
 
   // However many changes come before it, the picture is drawn once.

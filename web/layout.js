@@ -10,10 +10,10 @@
 window.spheremodernLayout = (function () {
   // The drawing buffer is at most this many pixels across, 4096 x 1365 at
   // 3:1: each pixel holds its colour, its depth and stencil, and the copy
-  // that the browser shows, about 12 bytes, some 67 MB there. Only a canvas
-  // wider than 1365 CSS pixels on a screen of 3 device pixels to each (4500
-  // x 1500, 81 MB) or more asks for more; phones, whose ratio is 3, have far
-  // narrower pages.
+  // that the browser shows, 12 bytes or more, so 67 MB or more there. Only a
+  // canvas wider than 1365 CSS pixels on a screen of 3 device pixels or more
+  // to each (4500 x 1500, 81 MB or more) asks for more; phones, whose ratio
+  // is 3, have far narrower pages.
   const kMostBufferWidth = 4096;
 
   // The drawing buffer for a canvas shown cssWidth x cssHeight CSS pixels on
