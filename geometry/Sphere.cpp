@@ -588,26 +588,6 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
 }
 #endif
 
-std::uint32_t Sphere::getVertexCount() const {
-    return static_cast<std::uint32_t>(vertexCoords.size()) / 3;
-}
-
-std::uint32_t Sphere::getNormalCount() const {
-    return static_cast<std::uint32_t>(normalCoords.size()) / 3;
-}
-
-std::uint32_t Sphere::getTexCoordCount() const {
-    return static_cast<std::uint32_t>(texCoords.size()) / 2;
-}
-
-std::uint32_t Sphere::getIndexCount() const {
-    return static_cast<std::uint32_t>(triangleIndices.size());
-}
-
-std::uint32_t Sphere::getTriangleCount() const {
-    return getIndexCount() / 3;
-}
-
 void Sphere::printReport(std::ostream& out) const {
     // The axis the mesh was turned to: only 3 leaves it about Z.
     const char* upAxisName = upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
