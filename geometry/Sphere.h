@@ -37,6 +37,7 @@
 // but the report it is asked for. Running out of memory while the lists grow
 // is not caught. No locking: change a sphere from one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -111,6 +112,7 @@ public:
 
 private:
     void clearMesh();
+    void sizeMesh(std::size_t vertices, std::size_t triangles, std::size_t segments);
 
     float radius;
     int sectorCount;
