@@ -18,11 +18,10 @@ struct Point {
     float x, y, z;
 };
 
-// Whether the parameters describe a mesh: a radius that is a positive normal
-// float (otherwise the positions or the normals would not be finite, or the
-// triangles would wind inward), at least one sector and one stack, and no
-// more vertices than the lists can hold. Decided before any list grows; the
-// products of two int counts fit 64 bits.
+// Whether the parameters describe a mesh, decided before any list grows: a
+// radius that is a positive normal float (else the positions or normals would
+// not be finite, or the triangles would wind inward), at least one sector and
+// one stack, and no more vertices than the lists can hold.
 bool describesAMesh(float radius, int sectorCount, int stackCount, bool smooth) {
     if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
         return false;
@@ -79,30 +78,25 @@ Point gridPoint(const Ring& ring, const Sector& sector) {
     return {sector.cosine * ring.xy, sector.sine * ring.xy, ring.z};
 }
 
-// Runs make(turned) with the turn from Z up to the up axis, chosen once, so
-// that make's loops turn every vertex as it is made without asking each time
-// which turn it takes. Each new coordinate is the full product of a row of the
-// turn's matrix with (x, y, z): the products with the zero entries decide the
-// sign of a zero.
+// A row of a turn's matrix times (x, y, z), the products with the zero
+// entries included: they decide the sign of a zero.
+float row(Point p, float a, float b, float c) {
+    return a * p.x + b * p.y + c * p.z;
+}
+
+// Runs make(turned) with the turn from Z up to the up axis, chosen once for
+// all the vertices that make's loops turn.
 template <typename Make>
 void withTurnTo(int upAxis, Make&& make) {
     switch (upAxis) {
         case 1:  // a quarter turn about Y: the +Z pole to +X
-            make([](Point p) {
-                return Point{0.0f * p.x + 0.0f * p.y + 1.0f * p.z,
-                             0.0f * p.x + 1.0f * p.y + 0.0f * p.z,
-                             -1.0f * p.x + 0.0f * p.y + 0.0f * p.z};
-            });
+            make([](Point p) { return Point{row(p, 0, 0, 1), row(p, 0, 1, 0), row(p, -1, 0, 0)}; });
             break;
         case 3:  // no turn
             make([](Point p) { return p; });
             break;
         default:  // a quarter turn about X: the +Z pole to +Y
-            make([](Point p) {
-                return Point{1.0f * p.x + 0.0f * p.y + 0.0f * p.z,
-                             0.0f * p.x + 0.0f * p.y + 1.0f * p.z,
-                             0.0f * p.x + -1.0f * p.y + 0.0f * p.z};
-            });
+            make([](Point p) { return Point{row(p, 1, 0, 0), row(p, 0, 0, 1), row(p, 0, -1, 0)}; });
             break;
     }
 }
@@ -146,8 +140,7 @@ void putSegment(std::uint32_t*& at, std::size_t a, std::size_t b) {
     at += 2;
 }
 
-// Below the faceted faces, with faceNormal; inline, as it runs once a face.
-inline Point unitNormal(Point p, Point q, Point r);
+inline Point unitNormal(Point p, Point q, Point r);  // below, with faceNormal
 
 }  // namespace
 
@@ -202,11 +195,10 @@ void Sphere::generateSmooth() {
     // segment per sector on every ring between the poles.
     sizeMesh(ringSize * (stacks + 1), 2 * sectors * (stacks - 1), sectors * (2 * stacks - 1));
 
-    // Vertex (i, j) is number i (S + 1) + j: ring by ring from the +Z pole,
-    // the last of each ring repeating the first with s = 1. The normal is the
-    // position times the reciprocal of the radius: scaled after the turn, it
-    // has the bits it would have if turned after scaling, as the turn only
-    // moves and negates coordinates and the scale is positive.
+    // Vertex (i, j) is number i (S + 1) + j, ring by ring from the +Z pole; the
+    // last of each ring repeats the first with s = 1. The normal, the position
+    // times the reciprocal of the radius, has the same bits scaled after the
+    // turn as before it: the turn only moves and negates coordinates.
     const float inverseRadius = 1.0f / radius;
     VertexWriter out{vertexCoords.data(), normalCoords.data(), texCoords.data(),
                      packedVertices.data()};
@@ -221,10 +213,9 @@ void Sphere::generateSmooth() {
     });
 
     // k1 is vertex (i, j) on the upper ring of stack i, k2 the one below it.
-    // The cell they start makes two triangles, counter-clockwise seen from
-    // outside; by a pole only the one that does not touch the pole ring. Its
-    // segments are the meridian piece (k1, k2) and, below ring 0, the ring
-    // piece (k1, k1 + 1).
+    // Their cell makes two triangles, counter-clockwise seen from outside, but
+    // by a pole only the one off the pole ring; its segments are the meridian
+    // piece (k1, k2) and, below ring 0, the ring piece (k1, k1 + 1).
     std::uint32_t* triangle = triangleIndices.data();
     std::uint32_t* segment = edgeIndices.data();
     for (std::size_t i = 0; i < stacks; ++i) {
@@ -257,6 +248,8 @@ void Sphere::generateFaceted() {
     const std::vector<Sector> sectorTable = sectorsOf(sectorCount);
     const auto sectors = static_cast<std::size_t>(sectorCount);
     const auto stacks = static_cast<std::size_t>(stackCount);
+    // A face by a pole has 3 corners and a triangle, a quad 4 and two; each has
+    // two segments but in the first stack, which a single stack counts as.
     if (stacks == 1) {
         sizeMesh(3 * sectors, sectors, sectors);
     } else {
@@ -264,12 +257,11 @@ void Sphere::generateFaceted() {
                  sectors * (2 * stacks - 1));
     }
 
-    // Each face has its own copies of its corners, all with the face's normal;
-    // k is the number of its first corner. P1, P3 lie on the upper ring of
-    // stack i, P2, P4 below them. The first stack's upper ring is the pole:
-    // its faces are the triangles P1, P2, P4. The last stack's lower ring is
-    // the other pole: P1, P2, P3. Between them the faces are quads, planar,
-    // so that the normal of the triangle P1, P2, P3 serves all four corners.
+    // Each face has its own copies of its corners, all with the face's normal,
+    // and k numbers its first corner. P1, P3 lie on the upper ring of stack i,
+    // P2, P4 below them. The first stack's faces are the triangles P1, P2, P4
+    // (its upper ring is the pole), the last stack's P1, P2, P3; between them
+    // quads, planar, so that the normal of P1, P2, P3 serves all four corners.
     // Segment (k, k + 1) is the meridian piece P1-P2, (k, k + 2) the ring
     // piece P1-P3, which the first stack lacks.
     VertexWriter out{vertexCoords.data(), normalCoords.data(), texCoords.data(),
@@ -324,43 +316,50 @@ void Sphere::generateFaceted() {
 
 namespace {
 
-// The cross product (Q - P) x (R - P), which points to where P, Q, R are seen
-// counter-clockwise, times the reciprocal of its length; (0, 0, 0) when that
-// length is at most 1e-6 or not a number.
-inline Point unitNormal(Point p, Point q, Point r) {
-    auto cross = [](Point a, Point b, Point c) {
-        const Point e1{b.x - a.x, b.y - a.y, b.z - a.z};
-        const Point e2{c.x - a.x, c.y - a.y, c.z - a.z};
-        return Point{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
-                     e1.x * e2.y - e1.y * e2.x};
-    };
-    Point n = cross(p, q, r);
-    float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!std::isfinite(length)) {
-        // Finite corners far from the origin (a sphere of radius 3e38)
-        // overflow the edges or the cross product; scaled by a power of two
-        // into (-1, 1), which turns no direction, they do not. Corners that
-        // are not finite have no normal.
-        const float farthest = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z),
-                                         std::fabs(q.x), std::fabs(q.y), std::fabs(q.z),
-                                         std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
-        if (!(farthest <= FLT_MAX)) {
-            return {0.0f, 0.0f, 0.0f};
-        }
-        int exponent = 0;
-        std::frexp(farthest, &exponent);
-        auto scaled = [exponent](Point a) {
-            return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
-                         std::ldexp(a.z, -exponent)};
-        };
-        n = cross(scaled(p), scaled(q), scaled(r));
-        length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    }
+// (Q - P) x (R - P): it points to where P, Q, R are seen counter-clockwise.
+Point crossProduct(Point p, Point q, Point r) {
+    const Point e1{q.x - p.x, q.y - p.y, q.z - p.z};
+    const Point e2{r.x - p.x, r.y - p.y, r.z - p.z};
+    return {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+}
+
+// n times the reciprocal of its length, or (0, 0, 0) when that length is at
+// most 1e-6 or not a number.
+Point unitLength(Point n) {
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (length > 0.000001f) {
         const float lengthInv = 1.0f / length;
         return {n.x * lengthInv, n.y * lengthInv, n.z * lengthInv};
     }
     return {0.0f, 0.0f, 0.0f};
+}
+
+// Finite corners far from the origin (a sphere of radius 3e38) overflow the
+// edges or the cross product; scaled by a power of two into (-1, 1), which
+// turns no direction, they do not. Corners that are not finite have no normal.
+Point normalOfFarCorners(Point p, Point q, Point r) {
+    const float farthest =
+        std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x), std::fabs(q.y),
+                  std::fabs(q.z), std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
+    if (!(farthest <= FLT_MAX)) {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    int exponent = 0;
+    std::frexp(farthest, &exponent);
+    auto scaled = [exponent](Point a) {
+        return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
+                     std::ldexp(a.z, -exponent)};
+    };
+    return unitLength(crossProduct(scaled(p), scaled(q), scaled(r)));
+}
+
+// The unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
+inline Point unitNormal(Point p, Point q, Point r) {
+    const Point n = crossProduct(p, q, r);
+    if (std::isfinite(n.x * n.x + n.y * n.y + n.z * n.z)) {
+        return unitLength(n);
+    }
+    return normalOfFarCorners(p, q, r);
 }
 
 }  // namespace
@@ -371,12 +370,12 @@ std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, fl
     return {normal.x, normal.y, normal.z};
 }
 
+// The normal of packed entry k is its floats 3 to 5.
 void Sphere::reverseNormals() {
-    constexpr std::size_t normalFloat = kPackedNormalOffset / sizeof(float);
     for (std::size_t k = 0; 3 * k < normalCoords.size(); ++k) {
         for (std::size_t c = 0; c < 3; ++c) {
             normalCoords[3 * k + c] *= -1.0f;
-            packedVertices[kPackedFloats * k + normalFloat + c] = normalCoords[3 * k + c];
+            packedVertices[kPackedFloats * k + 3 + c] = normalCoords[3 * k + c];
         }
     }
     for (std::size_t i = 0; i < triangleIndices.size(); i += 3) {
