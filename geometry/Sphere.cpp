@@ -21,7 +21,8 @@ struct Point {
 // Whether the parameters describe a mesh, decided before any list grows: a
 // radius that is a positive normal float (else the positions or normals would
 // not be finite, or the triangles would wind inward), at least one sector and
-// one stack, and no more vertices than the lists can hold.
+// one stack, and no more vertices than the lists can hold. The products of two
+// int counts fit 64 bits.
 bool describesAMesh(float radius, int sectorCount, int stackCount, bool smooth) {
     if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
         return false;
