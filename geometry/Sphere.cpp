@@ -286,9 +286,10 @@ void Sphere::generateFaceted() {
                 const Sector right = sectorTable[j + 1];
                 const Point p3 = gridPoint(upper, right);
                 const Point p4 = gridPoint(lower, right);
+                // The normal first: it takes longest, and the turns overlap it.
+                const Point n = turned(unitNormal(p1, p2, firstStack ? p4 : p3));
                 const Point turned3 = turned(p3);
                 const Point turned4 = turned(p4);
-                const Point n = turned(unitNormal(p1, p2, firstStack ? p4 : p3));
                 out.put(turned1, n, leftS, upper.t);
                 out.put(turned2, n, leftS, lower.t);
                 if (firstStack) {
