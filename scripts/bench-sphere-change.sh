@@ -15,7 +15,9 @@
 # that Markdown goes to standard output; the progress of the builds and runs
 # goes to standard error.
 #
-# Usage: scripts/bench-sphere-change.sh BASE_REV [ROUNDS] [RAW_DIR]
+# Usage: scripts/bench-sphere-change.sh [--paste] BASE_REV [ROUNDS] [RAW_DIR]
+#   --paste  also write the table into docs/benchmarks.md's block
+#            sphere-before-after, under the line that says who measured it
 #   ROUNDS   rounds of each build on each memory: even, default 6
 #   RAW_DIR  a folder to keep every compare.mjs output in
 #   JOBS=N   build with N jobs (default: one per core)
@@ -26,6 +28,13 @@ source scripts/lib.sh
 answer_help "$@"
 me=bench-sphere-change
 
+paste=
+if [[ ${1:-} == --paste ]]; then
+    paste=docs/benchmarks.md
+    shift
+    # Checked before the long run, so that the paste at its end cannot fail.
+    check_block "$paste" sphere-before-after || die "$paste cannot take the table"
+fi
 (($# >= 1 && $# <= 3)) || usage_error "give BASE_REV, and at most ROUNDS and RAW_DIR"
 [[ $1 != -* ]] || usage_error "unknown option '$1'"
 rounds=${2:-6}
@@ -104,20 +113,31 @@ commit() {
     git log -1 --format='`%h`, %s' "$1"
 }
 
-cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "Sphere construction before ($(commit "$base")) and after ($(commit "$head")),"
-echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs (${cpu:-unknown CPU}),"
-echo "load average $(cut -d' ' -f1 /proc/loadavg) at the end: $rounds rounds of each build on each memory,"
-echo "the two builds in turns. Fresh memory puts every list on new pages from the kernel,"
-echo "reused memory on pages the process has used before. Each ratio is taken within one"
-echo "round; the table gives the median of the rounds, the lowest and highest in brackets."
-echo
-echo "| mesh | memory | construction / floor, before | after | three.js / construction, before | after |"
-echo "|---|---|---|---|---|---|"
-for memory in fresh reused; do
-    for mesh in "smooth 36x18" "smooth 512x256" "smooth 2048x1024" \
-        "faceted 36x18" "faceted 512x256" "faceted 2048x1024"; do
-        echo "| $mesh | $memory | $(spread "$memory" base "$mesh" 1) | $(spread "$memory" head "$mesh" 1)" \
-            "| $(spread "$memory" base "$mesh" 2) | $(spread "$memory" head "$mesh" 2) |"
+# The table of the rounds, in Markdown.
+table() {
+    cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+    echo "Sphere construction before ($(commit "$base")) and after ($(commit "$head")),"
+    echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs (${cpu:-unknown CPU}),"
+    echo "load average $(cut -d' ' -f1 /proc/loadavg) at the end: $rounds rounds of each build on each memory,"
+    echo "the two builds in turns. Fresh memory puts every list on new pages from the kernel,"
+    echo "reused memory on pages the process has used before. Each ratio is taken within one"
+    echo "round; the table gives the median of the rounds, the lowest and highest in brackets."
+    echo
+    echo "| mesh | memory | construction / floor, before | after | three.js / construction, before | after |"
+    echo "|---|---|---|---|---|---|"
+    for memory in fresh reused; do
+        for mesh in "smooth 36x18" "smooth 512x256" "smooth 2048x1024" \
+            "faceted 36x18" "faceted 512x256" "faceted 2048x1024"; do
+            echo "| $mesh | $memory | $(spread "$memory" base "$mesh" 1) | $(spread "$memory" head "$mesh" 1)" \
+                "| $(spread "$memory" base "$mesh" 2) | $(spread "$memory" head "$mesh" 2) |"
+        done
     done
-done
+}
+
+if [[ -z $paste ]]; then
+    table
+else
+    stamp=$(measurement_stamp scripts/bench-sphere-change.sh --paste "$@")
+    { echo "$stamp"; echo; table; } | tee /dev/stderr | paste_block "$paste" sphere-before-after
+    echo "$me: pasted the table into $paste" >&2
+fi
