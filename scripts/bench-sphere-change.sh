@@ -44,11 +44,14 @@ if [[ ! $rounds =~ ^[1-9][0-9]*$ ]] || ((rounds % 2)); then
 fi
 base=$(git rev-parse --verify --quiet "$1^{commit}") || usage_error "no commit '$1'"
 head=$(git rev-parse HEAD)
+# Taken now, for the commit measured: the run is long, and the tree may move on.
+[[ -z $paste ]] || stamp=$(measurement_stamp scripts/bench-sphere-change.sh --paste "$@")
 
 scripts/deps.sh build bench >&2
 if [[ ! -d bench/threejs/node_modules/three ]]; then
     command -v npm >/dev/null || scripts/deps.sh npm >&2
-    npm ci --prefix bench/threejs --no-audit --no-fund >&2
+    # From the folder: --prefix would hide the machine's own npm settings.
+    (cd bench/threejs && npm ci --no-audit --no-fund >&2)
 fi
 
 work=$(mktemp -d)
@@ -137,7 +140,6 @@ table() {
 if [[ -z $paste ]]; then
     table
 else
-    stamp=$(measurement_stamp scripts/bench-sphere-change.sh --paste "$@")
     { echo "$stamp"; echo; table; } | tee /dev/stderr | paste_block "$paste" sphere-before-after
     echo "$me: pasted the table into $paste" >&2
 fi

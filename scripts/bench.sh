@@ -27,7 +27,8 @@ configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench
 # three.js, the peer of sphere construction, at the version bench/threejs pins.
 if [[ ! -d bench/threejs/node_modules/three ]]; then
     command -v npm >/dev/null || scripts/deps.sh npm
-    npm ci --prefix bench/threejs --no-audit --no-fund >/dev/null
+    # From the folder: --prefix would hide the machine's own npm settings.
+    (cd bench/threejs && npm ci --no-audit --no-fund >/dev/null)
 fi
 
 out=build-bench

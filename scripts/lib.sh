@@ -172,7 +172,10 @@ install_reader_packages() {
         process.exit(require(`${dir}/node_modules/three/package.json`).version === pinned ? 0 : 1)' \
         "$PWD/$readers" 2>/dev/null && return 0
     command -v npm >/dev/null || scripts/deps.sh npm
-    npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error >/dev/null
+    # From the folder, not with --prefix, which also moves npm's global
+    # settings to the folder's etc/npmrc, away from the machine's own (where a
+    # machine keeps every user's registry, proxy or certificate settings).
+    (cd "$readers" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 }
 
 # start_private_display [WxHxD]: an Xvfb of the script's own (default screen
