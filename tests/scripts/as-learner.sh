@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Runs the project's commands the way a learner does: as a normal user with
-# no sudo rights, in that user's own login environment (none of root's
-# variables, no display), in a fresh clone of this checkout in the user's
-# home. Run as root (CI does): it makes the user when there is none.
+# Runs the project's commands the way a new learner does: as a normal user
+# with no sudo rights, in that user's login environment (none of root's
+# variables, no display), in a fresh clone. Each run has a home of its own,
+# inside the user's: nothing that an earlier run left there (npm's cache
+# above all, which stands in for a download that fails) can hide what a new
+# learner would meet. Run as root (CI does): it makes the user when missing.
 #
-# Usage: tests/scripts/as-learner.sh clone USER
-#          makes USER when missing (a normal user, no sudo rights), clones
-#          this checkout's committed tree into a new folder of USER's home,
-#          owned by USER, and prints the folder's path
-#        tests/scripts/as-learner.sh run USER FOLDER COMMAND...
-#          runs COMMAND as USER from FOLDER, standard input from /dev/null,
-#          and exits with its status
+# Usage: tests/scripts/as-learner.sh home USER
+#          makes USER when missing (a normal user, no sudo rights), makes a
+#          new home for this run in USER's own, clones this checkout's
+#          committed tree into its uvsphere/, and prints the new home's path
+#        tests/scripts/as-learner.sh run USER HOME COMMAND...
+#          runs COMMAND as USER, with HOME as its home, from HOME/uvsphere,
+#          standard input from /dev/null; exits with COMMAND's status
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/lib.sh"
@@ -43,34 +45,37 @@ learner_home() {
 # clones it and hands the clone over. --no-local: a local clone would
 # hard-link the object files, and handing those over would hand over the
 # checkout's own.
-clone() {
-    local user=$1 home folder
+new_home() {
+    local user=$1 home fresh
     home=$(learner_home "$user")
-    folder=$(mktemp -d "$home/ci-clone.XXXXXX")
-    git clone --quiet --no-local "$root" "$folder"
-    echo "$me: $user's clone of commit $(git -C "$folder" rev-parse --short HEAD) is $folder" >&2
-    chown -R "$user:$(id -gn "$user")" "$folder"
-    echo "$folder"
+    fresh=$(mktemp -d "$home/ci-home.XXXXXX")
+    git clone --quiet --no-local "$root" "$fresh/uvsphere"
+    echo "$me: $user's clone of commit $(git -C "$fresh/uvsphere" rev-parse --short HEAD)" \
+        "is $fresh/uvsphere" >&2
+    chown -R "$user:$(id -gn "$user")" "$fresh"
+    echo "$fresh"
 }
 
 run() {
-    local user=$1 folder=$2
+    local user=$1 fresh=$2
     shift 2
-    [[ -d $folder && $(stat -c %U "$folder") == "$user" ]] || die "$folder is not $user's folder"
-    # A login shell: the environment that the user has on logging in, which
-    # names no display.
-    runuser --login "$user" --command "cd $(printf %q "$folder") && exec $(printf '%q ' "$@")" \
-        </dev/null
+    [[ -d $fresh/uvsphere && $(stat -c %U "$fresh") == "$user" ]] ||
+        die "$fresh is not a home of $user's with a clone in uvsphere/"
+    # A login shell gives the environment that the user has on logging in,
+    # which names no display; then the run's own home takes the place of
+    # the user's.
+    runuser --login "$user" --command "export HOME=$(printf %q "$fresh") &&
+        cd \"\$HOME/uvsphere\" && exec $(printf '%q ' "$@")" </dev/null
 }
 
 case "${1:-}" in
-    clone)
-        (($# == 2)) || usage_error "clone takes a user name"
-        clone "$2"
+    home)
+        (($# == 2)) || usage_error "home takes a user name"
+        new_home "$2"
         ;;
     run)
-        (($# >= 4)) || usage_error "run takes a user name, a folder and a command"
+        (($# >= 4)) || usage_error "run takes a user name, a home and a command"
         run "${@:2}"
         ;;
-    *) usage_error "clone or run, not '${1:-}'" ;;
+    *) usage_error "home or run, not '${1:-}'" ;;
 esac
