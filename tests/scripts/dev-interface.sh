@@ -52,6 +52,7 @@ tasks=(
     "bench:bench.sh"
     "bench-idle:bench-idle.sh"
     "windows:windows.sh"
+    "web:web.sh"
     "deps:deps.sh"
 )
 
@@ -101,7 +102,8 @@ for command in "scripts/dev frobnicate" "scripts/dev --frobnicate" "scripts/dev"
     "scripts/check-tidy.sh --frobnicate" "scripts/check-example.sh --frobnicate" \
     "scripts/docs-figures.sh --frobnicate" "scripts/screenshot.sh --frobnicate" \
     "scripts/bench-idle.sh --frobnicate" "scripts/windows.sh --frobnicate" \
-    "scripts/deps.sh --frobnicate" "scripts/skipped-tests.sh" "scripts/dev test --frobnicate"; do
+    "scripts/deps.sh --frobnicate" "scripts/skipped-tests.sh" "scripts/dev test --frobnicate" \
+    "scripts/dev web frobnicate" "scripts/web.sh build extra"; do
     read -r -a words <<<"$command"
     run "${words[@]}"
     [[ $status -eq 2 ]] || fail "'$command' exited $status, not 2"
