@@ -312,7 +312,8 @@ const ViewerDescription kModernDescription = {
     "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
     "  f or F             middle and right mesh smooth or faceted\n"
     "  x, y or z          the poles on that axis\n"
-    "  mouse wheel        up / down: move the row nearer / away, 0.4 units a notch\n"
+    "  mouse wheel        up / down: move the row nearer / away, 0.4 units a notch,\n"
+    "                     from 2 to 100 units away\n"
     "  i or I             inspect: a left click prints the vertex under the pointer\n"};
 
 }  // namespace
@@ -428,7 +429,7 @@ void pressSpecialKey(ModernState& state, int key) {
 
 void pressMouse(ModernState& state, int button, int buttonState, int x, int y) {
     pressMouseButton(state.drag, button, buttonState, x, y);
-    if (turnWheel(state.drag, wheelNotches(button, buttonState))) {
+    if (turnWheel(state.drag, static_cast<float>(wheelNotches(button, buttonState)))) {
         state.sceneChanged = true;
     }
     InspectState& inspect = state.inspect;
