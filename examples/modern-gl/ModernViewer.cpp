@@ -413,7 +413,11 @@ void pressKey(ModernState& state, unsigned char key) {
         return;
     }
     if (key == 'i' || key == 'I') {
-        setInspectMode(state, !state.inspect.on);
+        const bool on = !state.inspect.on;
+        setInspectMode(state, on);
+        std::cout << (on ? "inspect mode on: a left click names the vertex under the pointer"
+                         : "inspect mode off")
+                  << std::endl;
         return;
     }
     if (applyMeshKey(key, state.meshSettings)) {
@@ -444,6 +448,16 @@ void pressMouse(ModernState& state, int button, int buttonState, int x, int y) {
     }
 }
 
+void pressPagePointer(ModernState& state, int button, bool down, int x, int y) {
+    pressMouseButton(state.drag, button, down ? GLUT_DOWN : GLUT_UP, x, y);
+    // What was pointed at turns or moves away with the drag that begins.
+    InspectState& inspect = state.inspect;
+    if (down && inspect.marked.sphere != kNoSphere) {
+        inspect.marked = VertexReadout{};
+        state.sceneChanged = true;
+    }
+}
+
 void movePointer(ModernState& state, int x, int y) {
     if (dragMouse(state.drag, x, y)) {
         state.sceneChanged = true;
@@ -469,9 +483,6 @@ void setInspectMode(ModernState& state, bool on) {
         inspect = InspectState{};
     }
     inspect.on = on;
-    std::cout << (on ? "inspect mode on: a left click names the vertex under the pointer"
-                     : "inspect mode off")
-              << std::endl;
 }
 
 VertexReadout inspectAt(ModernState& state, double x, double y) {
@@ -620,7 +631,44 @@ EMSCRIPTEN_KEEPALIVE int spheremodernPick(double cssX, double cssY, double cssWi
 EMSCRIPTEN_KEEPALIVE void spheremodernPinch(double spreadCssPixels, double cssHeight) {
     ModernState& state = *callbackState;
     const double spread = windowPixelsOfCss(spreadCssPixels, cssHeight, state.windowHeight);
-    if (pinch(state.drag, static_cast<float>(spread))) {
+    if (pinch(state.drag, floatOfPageNumber(spread))) {
+        state.sceneChanged = true;
+    }
+}
+
+// The page's pointer: a press (down non-zero) or release of a freeglut
+// button code at CSS pixel (cssX, cssY) of a canvas shown cssWidth x
+// cssHeight CSS pixels large (pressPagePointer). A release off any pixel
+// (no CSS size) still releases, where the pointer last was.
+EMSCRIPTEN_KEEPALIVE void spheremodernButton(int button, int down, double cssX, double cssY,
+                                             double cssWidth, double cssHeight) {
+    ModernState& state = *callbackState;
+    const WindowPixel at =
+        windowPixelOfCss(cssX, cssY, cssWidth, cssHeight, state.windowWidth, state.windowHeight);
+    if (at.known) {
+        pressPagePointer(state, button, down != 0, at.x, at.y);
+    } else if (down == 0) {
+        // The stored pointer holds whole pixels, well within an int.
+        pressPagePointer(state, button, false, static_cast<int>(state.drag.lastMouseX),
+                         static_cast<int>(state.drag.lastMouseY));
+    }
+}
+
+// The page's pointer moved to CSS pixel (cssX, cssY) with a button held.
+EMSCRIPTEN_KEEPALIVE void spheremodernMove(double cssX, double cssY, double cssWidth,
+                                           double cssHeight) {
+    ModernState& state = *callbackState;
+    const WindowPixel at =
+        windowPixelOfCss(cssX, cssY, cssWidth, cssHeight, state.windowWidth, state.windowHeight);
+    if (at.known) {
+        movePointer(state, at.x, at.y);
+    }
+}
+
+// The wheel turned by this many notches, up positive, parts of one included.
+EMSCRIPTEN_KEEPALIVE void spheremodernWheel(double notches) {
+    ModernState& state = *callbackState;
+    if (turnWheel(state.drag, floatOfPageNumber(notches))) {
         state.sceneChanged = true;
     }
 }
