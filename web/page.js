@@ -2,7 +2,8 @@
 // keeps the address, the controls and the overlay text in step with the
 // viewer, and shows the viewer's reports. The viewer hands its state over
 // after every frame it draws (Module.onViewerState); the controls ask for
-// changes through its two exported functions.
+// changes through its two exported functions. The canvas's pointer is
+// pointer.js's, which this hands the viewer's picks and changes of state.
 'use strict';
 
 (function () {
@@ -146,6 +147,7 @@
     page.state = state;
     waitingForFrame = false;
     if (changed) {
+      window.spheremodernPointer.viewChanged();
       $('overlay').textContent = state.overlay;
       $('title').textContent = state.title;
       if (pending === null) {
@@ -185,12 +187,14 @@
     report('address: ' + problem, true);
   }
 
-  // When nothing can be drawn, the message takes the place of the canvas and
-  // of the overlay and controls beside it, which would stand there empty.
+  // When nothing can be drawn, the message takes the place of the canvas, the
+  // line under it, and the overlay and controls beside it, which would stand
+  // there empty.
   function stop(message, line) {
     $('stopped').textContent = message;
     $('stopped').hidden = false;
     $('canvas').hidden = true;
+    $('readout').hidden = true;
     $('beside').hidden = true;
     report(line, true);
   }
@@ -207,6 +211,7 @@
   window.Module = {
     canvas: $('canvas'),
     print: (text) => report(text, false),
+    onPick: (pick) => window.spheremodernPointer.showPick(pick),
     printErr: (text) => report(text, true),
     // Opened as a file, most browsers refuse to fetch the program beside it.
     onAbort: () => {

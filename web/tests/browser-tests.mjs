@@ -181,6 +181,9 @@ async function nativeView(view, { withImage = true } = {}) {
       if (step === 'drag') {
         xdotool('mousemove', '--window', window, '750', '250', 'mousedown', '1',
           'mousemove', '--window', window, '810', '290', 'mouseup', '1');
+      } else if (step.rightDrag) {
+        xdotool('mousemove', '--window', window, '750', '250', 'mousedown', '3',
+          'mousemove', '--window', window, '750', String(250 + step.rightDrag), 'mouseup', '3');
       } else {
         xdotool('key', '--window', window, step);
       }
@@ -243,16 +246,52 @@ async function settle(page, wanted = () => true) {
   await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 }
 
+// The pointer's steps of a view on the page, at canvas pixels. A touch
+// drag goes as the mouse's drag; a pinch's two fingers part (or close) by
+// `pinch` CSS pixels in all. The right-button drag and the wheel point at
+// the background above the right of the middle sphere, which stays
+// background at every distance of the zoom's range, so that nothing under
+// the pointer is marked.
+async function pointerStep(page, step) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const to = (x, y) => [box.x + x, box.y + y];
+  if (step === 'drag') {
+    await page.mouse.move(...to(750, 250));
+    await page.mouse.down();
+    await page.mouse.move(...to(810, 290), { steps: 4 });
+    await page.mouse.up();
+  } else if (step === 'touch drag') {
+    const finger = await page.touchscreen.touchStart(...to(750, 250));
+    for (let i = 1; i <= 4; i += 1) await finger.move(...to(750 + 15 * i, 250 + 10 * i));
+    await finger.end();
+  } else if (step.rightDrag) {
+    await page.mouse.move(...to(960, 10));
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.move(...to(960, 10 + step.rightDrag));
+    await page.mouse.up({ button: 'right' });
+  } else if (step.wheelNotches) {
+    await page.mouse.move(...to(960, 10));
+    // 100 pixels a notch; a negative delta turns the wheel up.
+    await page.mouse.wheel({ deltaY: -100 * step.wheelNotches });
+  } else if (step.pinch) {
+    const a = await page.touchscreen.touchStart(...to(700, 250));
+    const b = await page.touchscreen.touchStart(...to(800, 250));
+    for (let i = 1; i <= 3; i += 1) {
+      const half = (step.pinch / 2) * (i / 3);
+      await a.move(...to(700 - half, 250));
+      await b.move(...to(800 + half, 250));
+    }
+    await a.end();
+    await b.end();
+  }
+}
+
 function browserView(browser, view) {
   return withPage(browser, '/' + (view.query || ''), async (page) => {
     await settle(page, view.startedWhen);
     for (const step of view.browser) {
-      if (step === 'drag') {
-        const box = await (await page.$('#canvas')).boundingBox();
-        await page.mouse.move(box.x + 750, box.y + 250);
-        await page.mouse.down();
-        await page.mouse.move(box.x + 810, box.y + 290, { steps: 4 });
-        await page.mouse.up();
+      if (step === 'drag' || step === 'touch drag' || typeof step === 'object') {
+        await pointerStep(page, step);
       } else if (typeof step === 'function') {
         await page.evaluate(step);
       } else {
@@ -281,6 +320,13 @@ const setSectorsSlider = () => {
 const views = [
   { name: 'start', native: [], browser: [] },
   { name: 'after a drag', native: ['drag'], browser: ['drag'] },
+  { name: 'after a touch drag, as the drag', native: ['drag'], browser: ['touch drag'] },
+  // 2 pixels of drag and 2 notches of 2 pixels each: 1.2 units nearer.
+  { name: 'a right-button drag down by 2 pixels and the wheel up 2 notches, as a drag by 6',
+    native: [{ rightDrag: 6 }], browser: [{ rightDrag: 2 }, { wheelNotches: 2 }] },
+  // 300 CSS pixels would take the row 60 units nearer, far behind the eye.
+  { name: 'a pinch far past the near bound stays at it, as a drag to 2 units away',
+    native: [{ rightDrag: 10 }], browser: [{ pinch: 300 }] },
   { name: 'lines', native: ['d'], browser: ['d'], doneWhen: (s) => s.mode === 1, reach: 1 },
   { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
     reach: 1 },
@@ -320,6 +366,116 @@ async function checkViews(browser, natives) {
   }
   console.log(`${label}first draw: ${firstDraws.join(', ')} ms after the page began loading`);
   return startShot;
+}
+
+// The vertex under the pointer at the start view: canvas pixels and the
+// lines that the lists give there (ring 9 is the equator; vertex (i, j) of
+// the smooth 36 x 18 mesh is number 37i + j), as the native pick gives them.
+const dot = ' \u00b7 ';
+const middle = `middle sphere${dot}`;
+const nothing = 'nothing under the pointer';
+const readoutCases = [
+  { x: 750, y: 250, line: `${middle}ring 9, sector 27, vertex 360${dot}position (0.000, 0.000, 1.000)` +
+    `${dot}normal (0.000, 0.000, 1.000)${dot}texture (0.750, 0.500)` },
+  { x: 750, y: 420, line: `${middle}ring 15, sector 27, vertex 582${dot}position (0.000, -0.866, 0.500)` +
+    `${dot}normal (0.000, -0.866, 0.500)${dot}texture (0.750, 0.833)` },
+  { x: 321, y: 250, line: `left sphere${dot}ring 9, sector 30, vertex 1380${dot}face 354 (stack 9, ` +
+    `sector 30), corner 1 of 4${dot}position (0.500, 0.000, 0.866)${dot}normal (0.571, -0.087, 0.816)` +
+    `${dot}texture (0.833, 0.500)` },
+  { x: 1179, y: 250, line: `right sphere${dot}ring 9, sector 24, vertex 357${dot}position (-0.500, ` +
+    `0.000, 0.866)${dot}normal (-0.500, 0.000, 0.866)${dot}texture (0.667, 0.500)` },
+  { x: 750, y: 20, line: nothing },
+  { x: 540, y: 250, line: nothing },
+  { x: 0, y: 0, line: nothing },
+];
+// A tap names what it touches; so does a pen over the canvas, and a burst of
+// its moves within one frame is picked once, where it ended.
+const tapped = { x: 750, y: 80, line: `${middle}ring 3, sector 27, vertex 138${dot}position ` +
+  `(0.000, 0.866, 0.500)${dot}normal (0.000, 0.866, 0.500)${dot}texture (0.750, 0.167)` };
+
+const magenta = (rgb, x, y) => {
+  const i = (y * kWidth + x) * 3;
+  return rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] > 200;
+};
+
+// The line under the canvas once the page has made one more pick than `before`.
+async function readoutAfterPick(page, before) {
+  await page.waitForFunction((count) => window.spheremodernPointer.picks > count,
+    { timeout: 10000 }, before);
+  return page.evaluate(() => document.getElementById('readout').textContent);
+}
+
+const picksSoFar = (page) => page.evaluate(() => window.spheremodernPointer.picks);
+
+// A pen's hover over the canvas in 41 moves, from (600, 250) to `to`, all in
+// one task, before any frame is drawn.
+function penBurst(to) {
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  for (let i = 0; i <= 40; i += 1) {
+    const x = 600 + (to.x - 600) * (i / 40) + 0.5;
+    const y = 250 + (to.y - 250) * (i / 40) + 0.5;
+    canvas.dispatchEvent(new PointerEvent('pointermove', { bubbles: true, pointerId: 7,
+      pointerType: 'pen', clientX: box.left + x, clientY: box.top + y, buttons: 0 }));
+  }
+}
+
+async function checkReadout(browser, nativeStart) {
+  await withPage(browser, '/', async (page) => {
+    await settle(page);
+    const box = await (await page.$('#canvas')).boundingBox();
+    // Pixel (x, y)'s centre, as the native click's.
+    const over = (x, y) => page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+    const readout = () => page.evaluate(() => document.getElementById('readout').textContent);
+    const shot = async () => rgbOf(await (await page.$('#canvas')).screenshot({ type: 'png' }));
+    for (const { x, y, line } of readoutCases) {
+      const before = await picksSoFar(page);
+      await over(x, y);
+      const got = await readoutAfterPick(page, before);
+      check(got === line, `the mouse over (${x}, ${y}) reads "${line}"` +
+        (got === line ? '' : `, not "${got}"`));
+      if (x === 750 && y === 250) {
+        await sleep(200);
+        check(magenta(await shot(), 750, 250), 'the vertex under the mouse is marked (magenta at it)');
+      }
+    }
+
+    let before = await picksSoFar(page);
+    await page.touchscreen.tap(box.x + tapped.x + 0.5, box.y + tapped.y + 0.5);
+    const got = await readoutAfterPick(page, before);
+    check(got === tapped.line, `a tap at (${tapped.x}, ${tapped.y}) reads its vertex 138` +
+      (got === tapped.line ? '' : `, not "${got}"`));
+
+    before = await picksSoFar(page);
+    await page.evaluate(penBurst, readoutCases[1]);
+    const burst = await readoutAfterPick(page, before);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const picks = (await picksSoFar(page)) - before;
+    check(picks === 1 && burst === readoutCases[1].line,
+      `41 pen moves within one frame: ${picks} pick(s), at the last (${burst.split(dot)[1]})`);
+
+    // Off the canvas: no line, no mark; a wheel there scrolls the page and
+    // leaves the view as it was.
+    await page.mouse.move(5, 5);
+    const hint = await readout();
+    check(hint.startsWith('Point at a sphere'), `off the canvas the line says "${hint}"`);
+    await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
+    const heading = await (await page.$('h1')).boundingBox();
+    await page.mouse.move(heading.x + 10, heading.y + 5);
+    await page.mouse.wheel({ deltaY: 300 });
+    const scrolled = await page.waitForFunction(() => window.scrollY > 0, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(scrolled, 'a wheel over the heading scrolls the page');
+    // The page has scrolled the canvas under the pointer, which points at it:
+    // off it again, left of it.
+    await page.mouse.move(5, 5);
+    await sleep(300);
+    const name = 'the view after the pointer left and the wheel turned off the canvas, unmarked, ' +
+      'as the start';
+    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    keepPictures(name, nativeStart.rgb, png);
+    checkAgreement(name, nativeStart.rgb, rgbOf(png));
+  });
 }
 
 // No texture: the untextured right sphere, as natively, and the reason.
@@ -422,14 +578,14 @@ async function checkSliderBurst(browser) {
 // (overlay, controls) take any room.
 function stoppedPage() {
   const shown = (id) => document.getElementById(id).getClientRects().length > 0;
-  return { text: document.body.innerText, canvas: shown('canvas'), overlay: shown('overlay'),
-    controls: shown('controls') };
+  return { text: document.body.innerText, canvas: shown('canvas'), readout: shown('readout'),
+    overlay: shown('overlay'), controls: shown('controls') };
 }
 
 function checkStopped(what, got, words) {
   check(got.text.includes(words), `${what} the page says so ("${words}")`);
-  const shown = ['canvas', 'overlay', 'controls'].filter((name) => got[name]);
-  check(shown.length === 0, `${what} no canvas, overlay or controls take room` +
+  const shown = ['canvas', 'readout', 'overlay', 'controls'].filter((name) => got[name]);
+  check(shown.length === 0, `${what} no canvas, line under it, overlay or controls take room` +
     (shown.length ? `, but ${shown.join(', ')} do` : ''));
 }
 
@@ -469,7 +625,12 @@ async function checkOpenedAsFile(browser) {
 // The native pictures, once for every browser.
 const started = Date.now();
 const natives = new Map();
-for (const view of views) natives.set(view, await nativeView(view));
+const nativeRuns = new Map();  // views with the same native steps share one run
+for (const view of views) {
+  const steps = JSON.stringify(view.native);
+  if (!nativeRuns.has(steps)) nativeRuns.set(steps, await nativeView(view));
+  natives.set(view, nativeRuns.get(steps));
+}
 const nativeWithoutImage = await nativeView({ native: [] }, { withImage: false });
 console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
@@ -478,6 +639,7 @@ async function checkInBrowser(browser) {
   const firstAsked = served.length;
   console.log(`${label}${await browser.version()}`);
   const startShot = await checkViews(browser, natives);
+  await group('the vertex under the pointer', () => checkReadout(browser, natives.get(views[0])));
   await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
   for (const entry of addressCases) {
     await group(entry.typed, () => checkAddress(browser, entry));
@@ -508,7 +670,8 @@ for (const name of browsers) {
 label = '';
 server.close();
 
-const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js']
+const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js',
+  'pointer.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
