@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds spheremodern as a web page into build-web/, serves it, or tests it in headless browsers.
 # build (the default): installs Debian's emscripten when missing and builds
-#   the page into build-web/, a static site (index.html, spheremodern.js,
-#   .wasm and .data, and the comparison page that it links, in docs/).
+#   the page into build-web/, a static site (index.html and its scripts,
+#   spheremodern.js and .wasm, the earth image, and the comparison page that
+#   it links, in docs/).
 # serve [PORT]: builds, then serves build-web/ on 127.0.0.1 (port 8000 unless
 #   given: a decimal number from 1 to 65535, no leading zero) and prints the
 #   address once it is serving; Ctrl-C stops it.
@@ -10,10 +11,12 @@
 #   (chromium and firefox-esr; puppeteer-core from the npm registry, pinned by
 #   web/tests/package-lock.json, never a browser download), checks serve, then
 #   compares each view of the page in headless Chromium and Firefox with the
-#   native program on a private Xvfb display. WEB_TEST_BROWSERS="chromium"
-#   (or "firefox") tests in one only. WEB_SCREENSHOT=FILE also writes the
-#   page's start picture; WEB_TEST_PICTURES=DIR keeps both pictures of every
-#   view.
+#   native program on a private Xvfb display, and prints how soon each
+#   browser drew the first spheres and the textured one; WEB_PASTE=1 also
+#   pastes those times into docs/web-page.md when every check passed.
+#   WEB_TEST_BROWSERS="chromium" (or "firefox")
+#   tests in one only. WEB_SCREENSHOT=FILE also writes the page's start
+#   picture; WEB_TEST_PICTURES=DIR keeps both pictures of every view.
 # Usage: scripts/web.sh [build | serve [PORT] | test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +83,13 @@ with server:
 EOF
         ;;
     test)
+        # The block is checked before the long run, so that the paste at its end cannot fail.
+        page=docs/web-page.md
+        if [[ ${WEB_PASTE:-} == 1 ]]; then
+            check_block "$page" web-first-draws || die "$page cannot take the first-draw times"
+            stamp=$(measurement_stamp WEB_PASTE=1 \
+                ${WEB_TEST_BROWSERS:+WEB_TEST_BROWSERS=\"$WEB_TEST_BROWSERS\"} scripts/dev web test)
+        fi
         scripts/deps.sh build run test web-test
         command -v npm >/dev/null || scripts/deps.sh npm
         build_page
@@ -89,6 +99,13 @@ EOF
         web/tests/sandbox-message.sh
         start_private_display
         read -r -a browsers <<<"${WEB_TEST_BROWSERS:-}"
-        node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
+        first_draws=$(mktemp)
+        on_exit "rm -f '$first_draws'"
+        WEB_TEST_FIRST_DRAWS=$first_draws \
+            node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
+        if [[ ${WEB_PASTE:-} == 1 ]]; then
+            paste_measured_text "$page" web-first-draws "$stamp" <"$first_draws"
+            echo "pasted the first-draw times into $page"
+        fi
         ;;
 esac

@@ -192,11 +192,15 @@ void printNoTextureLine(std::ostream& errors, const char* programName, const std
 }
 
 unsigned int makeEarthTexture(TextureMaker make, const std::string& fileName, bool named,
-                              const char* programName, std::ostream& out, std::ostream& errors) {
+                              const char* programName, std::ostream& out, std::ostream& errors,
+                              std::string* failureReason) {
     // The report waits until the texture exists, so that the file's line can come first.
     std::ostringstream report;
     std::string failure;
     const unsigned int texture = make(fileName.c_str(), report, &failure);
+    if (failureReason != nullptr) {
+        *failureReason = texture == 0 ? failure : std::string();
+    }
     if (texture == 0) {
         printNoTextureLine(errors, programName, fileName, failure);
         return 0;

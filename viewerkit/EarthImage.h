@@ -55,6 +55,8 @@ using TextureMaker = unsigned int (*)(const char* fileName, std::ostream& report
 // goes to `out`, after one line naming the file when the user named it
 // (`named`), and an 8-bit image adds a note on `errors` that its palette
 // indices show as grey levels. Without a texture the no-texture line goes to
-// `errors`. Returns the texture name, or 0.
+// `errors`, and its reason alone, the maker's words, to `failureReason` when
+// given ("" when a texture was made). Returns the texture name, or 0.
 unsigned int makeEarthTexture(TextureMaker make, const std::string& fileName, bool named,
-                              const char* programName, std::ostream& out, std::ostream& errors);
+                              const char* programName, std::ostream& out, std::ostream& errors,
+                              std::string* failureReason = nullptr);

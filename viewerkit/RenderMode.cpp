@@ -4,6 +4,10 @@
 
 void stepRenderMode(int& renderMode) {
     renderMode = (renderMode + 1) % 3;
+    setRenderModeState(renderMode);
+}
+
+void setRenderModeState(int renderMode) {
 #if !defined(__EMSCRIPTEN__)
     static constexpr GLenum kPolygonModes[] = {GL_FILL, GL_LINE, GL_POINT};
     glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[renderMode]);

@@ -8,3 +8,8 @@
 // browser only the depth test and culling are set, and the caller draws its
 // triangles as lines or points itself.
 void stepRenderMode(int& renderMode);
+
+// Sets the polygon mode, depth test and face culling of `renderMode`, as
+// stepRenderMode leaves them, in the current GL context: for a context made
+// after the mode was chosen.
+void setRenderModeState(int renderMode);

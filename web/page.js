@@ -1,9 +1,11 @@
 // The page around spheremodern: reads the start state from the address,
 // keeps the address, the controls and the overlay text in step with the
 // viewer, and shows the viewer's reports. The viewer hands its state over
-// after every frame it draws (Module.onViewerState); the controls ask for
-// changes through its two exported functions. The canvas's pointer is
-// pointer.js's, which this hands the viewer's picks and changes of state.
+// after every frame it draws (Module.onViewerState) and the report of every
+// mesh it builds (Module.onMeshReport); the controls ask for changes through
+// its two exported functions. The earth image (earth-image.js), a lost
+// context (lost-context.js) and the canvas's pointer (pointer.js, which this
+// hands the viewer's picks and changes of state) have modules of their own.
 'use strict';
 
 (function () {
@@ -11,14 +13,17 @@
   const axisNames = ['', 'x', 'y', 'z'];
   const modeNames = ['filled', 'lines', 'points'];
   const $ = (id) => document.getElementById(id);
-  const reports = $('reports');
 
-  // What the tests read: the first-draw time and the latest state.
-  const page = { firstDrawMs: null, state: null, problems: [], meshRequests: 0 };
+  // What the tests read: the first-draw times, the latest state, and the
+  // mesh changes asked for and reported.
+  const page = { firstDrawMs: null, texturedDrawMs: null, imageDone: false, state: null,
+    problems: [], meshRequests: 0, meshReports: 0 };
   window.spheremodernPage = page;
 
-  function report(line, isError) {
-    reports.textContent += line + '\n';
+  // The reports panel's parts other than the mesh's and the image's: lines
+  // in the order written.
+  function report(line, isError, part = 'later-lines') {
+    $(part).textContent += line + '\n';
     (isError ? console.warn : console.log)(line);
   }
 
@@ -184,7 +189,7 @@
   const start = readAddress(window.location.search);
   page.problems = start.problems;
   for (const problem of start.problems) {
-    report('address: ' + problem, true);
+    report('address: ' + problem, true, 'address-lines');
   }
 
   // When nothing can be drawn, the message takes the place of the canvas, the
@@ -196,6 +201,7 @@
     $('canvas').hidden = true;
     $('readout').hidden = true;
     $('beside').hidden = true;
+    $('earth-image').hidden = true;
     report(line, true);
   }
 
@@ -207,6 +213,9 @@
     return;
   }
 
+  const earth = window.fetchEarthImage('earth2048.bmp', page);
+  // The program runs from the moment its main is called, which makes its GL objects.
+  window.watchForLostContext($('canvas'), () => (window.Module.calledRun ? window.Module : null));
   let startApplied = false;
   window.Module = {
     canvas: $('canvas'),
@@ -227,7 +236,13 @@
         pending = Object.keys(start.wanted).length > 0 ? start.wanted : null;
       }
       onViewerState(state);
+      earth.frameDrawn(window.Module);
     },
+    onMeshReport: (text) => {
+      $('mesh-report').textContent = text;
+      page.meshReports += 1;
+    },
+    onEarthTexture: (outcome) => earth.textureMade(outcome),
   };
   const script = document.createElement('script');
   script.src = 'spheremodern.js';

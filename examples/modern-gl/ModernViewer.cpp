@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +102,8 @@ void dropLists(InspectState& inspect) {
     inspect.mainLists.reset();
 }
 
-// Settings, then meshes, then buffers, then the title. The lists go as soon
+// Settings, then meshes, then buffers, then the title and the page's report.
+// The lists go as soon
 // as GL holds their copies, unless inspect mode picks from them: drawing
 // needs only the buffers and their counts, and the next rebuild starts from
 // the settings.
@@ -110,6 +112,7 @@ void rebuildMeshes(ModernState& state) {
     uploadMeshes(state, meshes);
     ++state.meshBuilds;
     glutSetWindowTitle(windowTitle(state.builtSettings, state.meshFigures).c_str());
+    showMeshReportOnPage(meshes.main);
     // The mark's vertex numbers were those of the meshes before.
     InspectState& inspect = state.inspect;
     inspect.marked = VertexReadout{};
@@ -165,9 +168,10 @@ void setLightAndMaterial(const LitProgram& lit) {
     glUseProgram(0);
 }
 
+// The depth test and culling are the render mode's (setRenderModeState);
+// the cull face and front face stay GL's defaults: back faces culled,
+// counter-clockwise in front.
 void setFixedGlState() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);  // GL's defaults: back faces culled, counter-clockwise in front
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
 #if defined(__EMSCRIPTEN__)
@@ -335,16 +339,31 @@ bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors
     glUniform4fv(gl.edgeProgram.colour, 1, kEdgeColour);
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
+    setRenderModeState(state.renderMode);
+    glViewport(0, 0, state.windowWidth, state.windowHeight);
     gl.facetedBuffers = createSphereBuffers();
     gl.mainBuffers = createSphereBuffers();
     createMarker(gl);
     rebuildMeshes(state);
-    if (!state.imageFile.empty()) {
-        // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
-        gl.earthTexture = makeEarthTexture(createCoreTexture, state.imageFile, state.imageNamed,
-                                           "spheremodern", out, errors);
-    }
+    createEarthTexture(state, out, errors);
+    state.glLost = false;
+    state.sceneChanged = true;
     return true;
+}
+
+std::string createEarthTexture(ModernState& state, std::ostream& out, std::ostream& errors) {
+    GlObjects& gl = state.gl;
+    glDeleteTextures(1, &gl.earthTexture);
+    gl.earthTexture = 0;
+    if (state.imageFile.empty()) {
+        return "";
+    }
+    // Without it the right sphere is drawn plain, as the viewer's; the same line says why.
+    std::string refusal;
+    gl.earthTexture = makeEarthTexture(createCoreTexture, state.imageFile, state.imageNamed,
+                                       "spheremodern", out, errors, &refusal);
+    state.sceneChanged = true;
+    return refusal;
 }
 
 void deleteGlObjects(ModernState& state) {
@@ -362,7 +381,15 @@ void deleteGlObjects(ModernState& state) {
     gl = GlObjects{};
 }
 
+void loseGlObjects(ModernState& state) {
+    state.gl = GlObjects{};
+    state.glLost = true;
+}
+
 void drawFrame(ModernState& state) {
+    if (state.glLost) {
+        return;
+    }
     state.sceneChanged = false;
     ++state.framesDrawn;
     if (meshesOutOfDate(state)) {
@@ -513,6 +540,10 @@ int runModernViewer(int argc, char** argv) {
     // Static: in the browser the main loop does not come back here, and this
     // function's stack is given up when it starts.
     static ModernState state;
+    // A web page hands its image over once it has arrived
+    // (spheremodernUseImage), and shows the report of each mesh drawn in
+    // place of the first one.
+#if !defined(__EMSCRIPTEN__)
     state.imageFile = commandLine.imageFile;
     state.imageNamed = commandLine.imageNamed;
     // The first output, before any window exists, as the viewer's. The
@@ -520,6 +551,7 @@ int runModernViewer(int argc, char** argv) {
     const MeshSettings& start = state.meshSettings;
     Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
         .printReport();
+#endif
 
     reportFreeglutErrors();
     // freeglut gets its own options, and nothing after "--".
@@ -595,9 +627,10 @@ void onMouseMotion(int x, int y) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// What the page's controls call: the mesh settings all at once (one rebuild
-// for any number of changes, by the next frame), and the viewer's own keys
-// (d, space).
+// What the page calls: from its controls, the mesh settings all at once (one
+// rebuild for any number of changes, by the next frame) and the viewer's own
+// keys (d, space); then the earth image once it is in the program's files,
+// and the context's loss and return.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
     askForMesh(*callbackState, MeshSettings{sectors, stacks, smooth != 0, upAxis});
@@ -671,6 +704,38 @@ EMSCRIPTEN_KEEPALIVE void spheremodernWheel(double notches) {
     if (turnWheel(state.drag, floatOfPageNumber(notches))) {
         state.sceneChanged = true;
     }
+}
+
+// The texture from kEarthImageFile, whether or not it came: what became of
+// it goes to the page. 0, with nothing done, while the context is lost: the
+// page hands the image over again once it is back.
+EMSCRIPTEN_KEEPALIVE int spheremodernUseImage() {
+    ModernState& state = *callbackState;
+    if (state.glLost) {
+        return 0;
+    }
+    state.imageFile = kEarthImageFile;
+    std::ostringstream out;
+    std::ostringstream errors;
+    const std::string refusal = createEarthTexture(state, out, errors);
+    showTextureOnPage(state.gl.earthTexture != 0, out.str() + errors.str(), refusal);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void spheremodernContextLost() {
+    loseGlObjects(*callbackState);
+}
+
+// 1 once every object is made again in the restored context. The image gives
+// the texture it gave before, whose lines the page shows already.
+EMSCRIPTEN_KEEPALIVE int spheremodernContextRestored() {
+    std::ostringstream imageLines;
+    std::ostringstream errors;
+    if (!createGlObjects(*callbackState, imageLines, errors)) {
+        std::cerr << errors.str() << std::flush;
+        return 0;
+    }
+    return 1;
 }
 }
 #endif

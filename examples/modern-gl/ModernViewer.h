@@ -19,9 +19,10 @@
 //
 // All its state is one ModernState, handed to each step: createGlObjects
 // (init) and deleteGlObjects (cleanup) make and free what lives in the GL
-// context, drawFrame draws, and the input steps change the settings. No step
-// keeps state of its own or opens a window (runModernViewer does); all run on
-// the thread of the freeglut main loop.
+// context, loseGlObjects forgets it when the context is lost, drawFrame
+// draws, and the input steps change the settings. No step keeps state of its
+// own or opens a window (runModernViewer does); all run on the thread of the
+// freeglut main loop.
 
 // What lives in the GL context: made together by createGlObjects, freed
 // together by deleteGlObjects.
@@ -63,11 +64,13 @@ struct ModernState {
     MeshSettings meshSettings;
     bool normalsReversed = false;  // space has turned both meshes inside out
 
-    // The image for the right sphere; "" for none.
+    // The image for the right sphere; "" for none (in a web page, until it
+    // has arrived).
     std::string imageFile;
     bool imageNamed = false;  // the user named it on the command line
 
     GlObjects gl;
+    bool glLost = false;  // the context is gone with gl's objects: nothing is drawn
     Matrix4 projection = identityMatrix();  // kept in step with the window
     // What the buffers hold: the settings and the turn they were built with,
     // and the figures that the title shows of them.
@@ -85,20 +88,35 @@ struct ModernState {
     std::uint64_t meshBuilds = 0;   // both meshes generated, so far
 };
 
-// Init: the programs, the fixed GL state, light and material, both meshes
-// built at the state's settings and copied into their buffers, the window
-// title, and the earth texture when the state names an image (its report on
-// `out`, why there is none on `errors`). Call with the core-profile context
-// current. False, with the compiler's log on `errors`, when a program does
-// not build.
+// Init: the programs, the fixed GL state, light and material, the render
+// mode's and the viewport's GL state, both meshes built at the state's
+// settings and copied into their buffers, the window title, and the earth
+// texture (createEarthTexture). Everything comes from the state, so that a
+// lost context's objects are remade the same. Call with the core-profile
+// context current. False, with the compiler's log on `errors`, when a
+// program does not build.
 bool createGlObjects(ModernState& state, std::ostream& out, std::ostream& errors);
+
+// Texture step: state.gl.earthTexture made anew from state.imageFile, or 0
+// (the right sphere drawn plain) when that names none or gives none; the
+// image report on `out`, the no-texture line on `errors`. Returns the
+// reason alone when an image gave no texture, else "". createGlObjects
+// takes it last; a web page again once its image has arrived.
+std::string createEarthTexture(ModernState& state, std::ostream& out, std::ostream& errors);
 
 // Cleanup: frees every program, buffer and texture of state.gl, whatever
 // createGlObjects got to make, and sets their names back to 0.
 void deleteGlObjects(ModernState& state);
 
+// Loss: the context has gone, and its objects with it (a browser's lost
+// WebGL context). Their names are void, so they are forgotten, not deleted,
+// and nothing is drawn until createGlObjects remakes them from the state in
+// the context that takes its place. Input goes on changing the state.
+void loseGlObjects(ModernState& state);
+
 // Frame: when the buffers hold other meshes than the settings ask for, builds
-// and uploads those first; then draws the three spheres and swaps.
+// and uploads those first; then draws the three spheres and swaps. Nothing
+// while the context is lost.
 void drawFrame(ModernState& state);
 
 // Input. Each changes the state and, when that shows, sets sceneChanged so

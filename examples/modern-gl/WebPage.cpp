@@ -8,6 +8,10 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include <sstream>
+
+#include "Sphere.h"
 #endif
 
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
@@ -77,6 +81,19 @@ EM_JS(void, sendPickToPage, (const char* line, int sphere, int triangle, int cor
                        vertex: vertex >>> 0});
     }
 });
+
+EM_JS(void, sendMeshReport, (const char* report), {
+    if (Module.onMeshReport) {
+        Module.onMeshReport(UTF8ToString(report));
+    }
+});
+
+EM_JS(void, sendTexture, (int made, const char* lines, const char* refusal), {
+    if (Module.onEarthTexture) {
+        Module.onEarthTexture({made: made !== 0, lines: UTF8ToString(lines),
+                               refusal: UTF8ToString(refusal)});
+    }
+});
 // clang-format on
 
 int asInt(std::uint32_t number) {
@@ -95,6 +112,16 @@ void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut, bo
 void showPickOnPage(const VertexReadout& picked, const std::string& line) {
     sendPickToPage(line.c_str(), picked.sphere, asInt(picked.triangle), asInt(picked.corners[0]),
                    asInt(picked.corners[1]), asInt(picked.corners[2]), asInt(picked.vertex));
+}
+
+void showMeshReportOnPage(const Sphere& mesh) {
+    std::ostringstream report;
+    mesh.printReport(report);
+    sendMeshReport(report.str().c_str());
+}
+
+void showTextureOnPage(bool made, const std::string& lines, const std::string& refusal) {
+    sendTexture(made ? 1 : 0, lines.c_str(), refusal.c_str());
 }
 
 // Emscripten's GLUT has no glutSetWindowTitle; in the browser the window's

@@ -9,6 +9,8 @@
 #include "MeshControls.h"
 #include "Picking.h"
 
+class Sphere;
+
 // The five overlay lines of the viewer for the middle mesh, one per line, in
 // its own words ("Sphere Radius: 1.000" ... "Index Count: 3672").
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures);
@@ -53,9 +55,22 @@ void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut, bo
 // sphere -1 for the background), the triangle's number in the triangle list,
 // its three vertex numbers as listed, and the vertex picked.
 void showPickOnPage(const VertexReadout& picked, const std::string& line);
+
+// Hands the page the report of a mesh just built for the middle and right
+// spheres (Sphere::printReport's lines), which its reports panel shows in
+// place of the one before: one per rebuild.
+void showMeshReportOnPage(const Sphere& mesh);
+
+// Hands the page what the earth image gave: a texture or none, the lines
+// written about it (the image report, or the no-texture line), and without a
+// texture the reason alone.
+void showTextureOnPage(bool made, const std::string& lines, const std::string& refusal);
 #else
 inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
                        bool /*inspect*/, const std::string& /*title*/,
                        const std::string& /*overlay*/) {}
 inline void showPickOnPage(const VertexReadout& /*picked*/, const std::string& /*line*/) {}
+inline void showMeshReportOnPage(const Sphere& /*mesh*/) {}
+inline void showTextureOnPage(bool /*made*/, const std::string& /*lines*/,
+                              const std::string& /*refusal*/) {}
 #endif

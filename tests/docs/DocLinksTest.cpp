@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -85,9 +89,15 @@ TEST(LinksOf, FindsEveryLinkOutsideCodeWithItsLine) {
 class BrokenLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "doclinks-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        top = pattern;
+        // ctest runs tests side by side, each in a process of its own.
+#if defined(_WIN32)
+        const int process = _getpid();
+#else
+        const int process = static_cast<int>(::getpid());
+#endif
+        top = fs::temp_directory_path() / ("doclinks-" + std::to_string(process));
+        fs::remove_all(top);
+        ASSERT_TRUE(fs::create_directories(top));
         root = top / "tree";
         fs::create_directories(root / "docs");
         write(root / "docs/guide.md", "# Guide\n## First steps\n```\n## Not a heading\n```\n");

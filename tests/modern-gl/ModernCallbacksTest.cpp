@@ -17,6 +17,7 @@
 #include "FreeglutTicks.h"
 #include "GlContext.h"
 #include "ModernViewer.h"
+#include "RenderMode.h"
 #include "ScratchFile.h"
 #include "Shaders.h"
 #include "Sphere.h"
@@ -429,6 +430,108 @@ TEST_F(ModernCallbacksTest, ThePagesPointerPointsTurnsAndMovesWithoutPrinting) {
     EXPECT_EQ(printedBy([&] { setInspectMode(state, false); }), "");
     EXPECT_FALSE(state.inspect.mainLists.has_value());
     state.drag = DragState{};
+}
+
+// The texture step makes the state's image into the texture, replacing the
+// one before, or says why not: the line on `errors`, the reason alone as its
+// result. No image named: no texture, and nothing said.
+TEST_F(ModernCallbacksTest, TheTextureStepMakesTheStatesImageOrSaysWhyNot) {
+    const std::string image = scratchFilePath("modern_texture_step_", "earth");
+    ASSERT_TRUE(writeFile(image, makeBmp(imageHeader(4, 2, 24), ByteList(24, 0x80))));
+    const std::string missing = scratchFilePath("modern_texture_step_", "missing");
+    const struct {
+        std::string file;
+        bool made;
+        const char* reportStart;
+        const char* errorsStart;
+        std::string refusal;
+    } cases[] = {
+        {"", false, "", "", ""},
+        {image, true, "===== Bmp =====\nWidth: 4 pixels\nHeight: 2 pixels\n", "", ""},
+        {missing, false, "",
+         "spheremodern: no earth texture: ", "Failed to open a BMP file to read."},
+    };
+    ModernState state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.empty() ? "no image" : c.file);
+        // Each round starts with a texture of the image, which the step replaces.
+        state.imageFile = image;
+        std::ostringstream ignored;
+        createEarthTexture(state, ignored, ignored);
+        const unsigned int before = state.gl.earthTexture;
+        ASSERT_NE(before, 0U);
+
+        state.imageFile = c.file;
+        std::ostringstream out;
+        std::ostringstream errors;
+        EXPECT_EQ(createEarthTexture(state, out, errors), c.refusal);
+        EXPECT_EQ(state.gl.earthTexture != 0, c.made);
+        EXPECT_EQ(glIsTexture(before), GL_FALSE) << "the texture before was left";
+        EXPECT_EQ(out.str().rfind(c.reportStart, 0), 0U) << out.str();
+        EXPECT_EQ(errors.str().rfind(c.errorsStart, 0), 0U) << errors.str();
+        EXPECT_EQ(out.str().empty() && errors.str().empty(), c.file.empty());
+    }
+    deleteGlObjects(state);
+    std::remove(image.c_str());
+}
+
+// A lost context (a browser's): its objects are forgotten, not deleted;
+// nothing is drawn while it lasts, though keys still change the state; and
+// making the objects again gives what the state now asks for, the render
+// mode's GL state and the viewport included, with the texture from the same
+// image.
+TEST_F(ModernCallbacksTest, ALostContextsObjectsAreMadeAgainFromTheState) {
+    std::streambuf* const standardOutput = std::cout.rdbuf(nullptr);  // the image report
+    const std::string image = scratchFilePath("modern_lost_", "earth");
+    ASSERT_TRUE(writeFile(image, makeBmp(imageHeader(4, 2, 24), ByteList(24, 0x80))));
+    ModernState state;
+    state.imageFile = image;
+    state.windowWidth = 64;
+    state.windowHeight = 48;
+    ASSERT_TRUE(createGlObjects(state, std::cout, std::cerr));
+
+    const GlObjects forgotten = state.gl;
+    loseGlObjects(state);
+    EXPECT_TRUE(state.glLost);
+    for (const GlName& object : namesOf(state.gl)) {
+        EXPECT_EQ(object.name, 0U) << object.what << " is still held";
+    }
+    // Here the context is still there, so what was forgotten still exists in it.
+    for (const GlName& object : namesOf(forgotten)) {
+        EXPECT_TRUE(object.exists(object.name)) << object.what << " was deleted";
+    }
+
+    const std::uint64_t frames = state.framesDrawn;
+    pressKey(state, 'd');
+    pressSpecialKey(state, GLUT_KEY_RIGHT);
+    drawFrame(state);
+    EXPECT_EQ(state.framesDrawn, frames) << "drawn while the context was lost";
+    EXPECT_EQ(state.renderMode, 1);
+    // The context that takes its place is in another mode's state.
+    setRenderModeState(0);
+
+    ASSERT_TRUE(createGlObjects(state, std::cout, std::cerr));
+    EXPECT_FALSE(state.glLost);
+    drawFrame(state);
+    EXPECT_EQ(state.framesDrawn, frames + 1);
+    expectBuffersHold(state, 37, 18);
+    EXPECT_NE(glIsTexture(state.gl.earthTexture), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE) << "lines mode sees through";
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
+    GLint polygonMode[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    EXPECT_EQ(polygonMode[0], GL_LINE);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 64, 48}));
+
+    setRenderModeState(0);
+    deleteGlObjects(state);
+    ModernState leftovers;
+    leftovers.gl = forgotten;
+    deleteGlObjects(leftovers);
+    std::remove(image.c_str());
+    std::cout.rdbuf(standardOutput);
 }
 
 // Only the program of the textured sphere has a sampler: a software renderer

@@ -202,22 +202,29 @@ TEST_F(ImageLinesTest, TheTexturesLinesNameTheChosenFileAndNoteAnEightBitImage) 
         unsigned int texture;
         std::string out;
         std::string errors;
+        std::string reason;
     } cases[] = {
         // The default image, not named by the user: the report alone, as ever.
-        {makerThatReports, "colour file.bmp", false, 7, "REPORT OF colour file.bmp\n", ""},
+        {makerThatReports, "colour file.bmp", false, 7, "REPORT OF colour file.bmp\n", "", ""},
         {makerThatReports, "colour file.bmp", true, 7,
-         "Image File: \"colour file.bmp\"\nREPORT OF colour file.bmp\n", ""},
-        {makerThatReports, "grey.bmp", true, 7, "Image File: grey.bmp\nREPORT OF grey.bmp\n", note},
+         "Image File: \"colour file.bmp\"\nREPORT OF colour file.bmp\n", "", ""},
+        {makerThatReports, "grey.bmp", true, 7, "Image File: grey.bmp\nREPORT OF grey.bmp\n", note,
+         ""},
+        // The reason alone, for a caller that words its own message around it.
         {makerThatRefuses, "grey.bmp", true, 0, "",
-         "spheretest: no earth texture: grey.bmp in " + here() + ": Magic ID is invalid.\n"},
+         "spheretest: no earth texture: grey.bmp in " + here() + ": Magic ID is invalid.\n",
+         "Magic ID is invalid."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + (c.named ? ", named" : ""));
         std::ostringstream out;
         std::ostringstream errors;
-        EXPECT_EQ(makeEarthTexture(c.make, c.file, c.named, "spheretest", out, errors), c.texture);
+        std::string reason = "left from before";
+        EXPECT_EQ(makeEarthTexture(c.make, c.file, c.named, "spheretest", out, errors, &reason),
+                  c.texture);
         EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(errors.str(), c.errors);
+        EXPECT_EQ(reason, c.reason);
     }
 }
 

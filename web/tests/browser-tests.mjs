@@ -8,7 +8,7 @@
 //   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
 //   BROWSER     chromium or firefox (both unless named)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
@@ -51,17 +51,34 @@ async function group(name, body) {
   }
 }
 
-// --- the site, on 127.0.0.1 only. Under /no-image/ the same files, but the
-// preloaded image's first bytes are not a bitmap's, so it gives no texture.
-// Every request is kept with its answer.
+// --- the site, on 127.0.0.1 only. Under each folder of `imageFaults` the
+// same files, but the earth image goes wrong as that says. Every request is
+// kept with its answer.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.png': 'image/png',
   '.md': 'text/plain; charset=utf-8' };
+const kImage = 'earth2048.bmp';
+function headers(name, body) {
+  return { 'Content-Type': types[extname(name)] || 'application/octet-stream',
+    'Content-Length': body.length };
+}
+const imageFaults = {
+  // Its first bytes are not a bitmap's, so the program's reader refuses it.
+  '/no-image/': (body, response) => {
+    response.writeHead(200, headers(kImage, body)).end(Buffer.concat([Buffer.from('XX'), body.subarray(2)]));
+  },
+  '/missing-image/': (body, response) => response.writeHead(404).end(),
+  // Half of it, then the connection is cut.
+  '/cut-image/': (body, response) => {
+    response.writeHead(200, headers(kImage, body));
+    response.write(body.subarray(0, body.length >> 1), () => response.destroy());
+  },
+};
 const served = [];
 const server = createServer((request, response) => {
   let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-  const broken = path.startsWith('/no-image/');
-  if (broken) path = path.slice('/no-image'.length);
+  const folder = Object.keys(imageFaults).find((prefix) => path.startsWith(prefix));
+  if (folder) path = path.slice(folder.length - 1);
   const name = path === '/' ? 'index.html' : normalize(path.slice(1));
   let body = null;
   if (!name.startsWith('..') && !name.split('/').some((part) => part.startsWith('.'))) {
@@ -69,17 +86,14 @@ const server = createServer((request, response) => {
       body = readFileSync(join(siteDir, name));
     } catch { /* none such */ }
   }
-  served.push({ path: request.url, status: body ? 200 : 404 });
   if (!body) {
     response.writeHead(404).end();
-    return;
+  } else if (folder && name === kImage) {
+    imageFaults[folder](body, response);
+  } else {
+    response.writeHead(200, headers(name, body)).end(body);
   }
-  if (broken && name.endsWith('.data')) {
-    body = Buffer.from(body);
-    body.write('XX', 0);
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
-  response.end(body);
+  served.push({ path: request.url, status: response.statusCode });
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const site = `http://127.0.0.1:${server.address().port}`;
@@ -149,14 +163,18 @@ function xdotool(...args) {
   return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
 }
 
-async function nativeView(view, { withImage = true } = {}) {
+// `image`: 'real', the earth image; 'refused', one whose first bytes are not
+// a bitmap's; 'missing', none.
+async function nativeView(view, { image = 'real' } = {}) {
   let dir = nativeDir;
-  if (!withImage) {
+  if (image !== 'real') {
     dir = mkdtempSync(join(tmpdir(), 'spheremodern-'));
     copyFileSync(join(nativeDir, 'spheremodern'), join(dir, 'spheremodern'));
-    const bmp = readFileSync(join(nativeDir, 'earth2048.bmp'));
+  }
+  if (image === 'refused') {
+    const bmp = readFileSync(join(nativeDir, kImage));
     bmp.write('XX', 0);
-    execFileSync('sh', ['-c', 'cat > earth2048.bmp'], { cwd: dir, input: bmp });
+    execFileSync('sh', ['-c', `cat > ${kImage}`], { cwd: dir, input: bmp });
   }
   const program = spawn('./spheremodern', [], { cwd: dir });
   let output = '';
@@ -190,10 +208,10 @@ async function nativeView(view, { withImage = true } = {}) {
       await sleep(100);
     }
     await sleep(400);
-    return { rgb: shoot(), title: xdotool('getwindowname', window), output, errors };
+    return { rgb: shoot(), title: xdotool('getwindowname', window), output, errors, dir };
   } finally {
     program.kill();
-    if (!withImage) rmSync(dir, { recursive: true, force: true });
+    if (dir !== nativeDir) rmSync(dir, { recursive: true, force: true });
   }
 }
 
@@ -237,12 +255,12 @@ async function withPage(browser, path, use, { before = [] } = {}) {
   }
 }
 
-// Waits until the viewer has drawn a frame in which `wanted` holds, then a
-// few more frames.
+// Waits until the viewer has drawn a frame in which `wanted` holds, with
+// the earth image's outcome shown, then a few more frames.
 async function settle(page, wanted = () => true) {
   await page.waitForFunction(
-    `window.spheremodernPage.state !== null && (${wanted.toString()})(window.spheremodernPage.state)`,
-    { timeout: 30000 });
+    'window.spheremodernPage.state !== null && window.spheremodernPage.imageDone && ' +
+    `(${wanted.toString()})(window.spheremodernPage.state)`, { timeout: 30000 });
   await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 }
 
@@ -300,15 +318,21 @@ function browserView(browser, view) {
       await sleep(100);
     }
     await settle(page, view.doneWhen);
-    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    const png = await canvasShot(page);
     const text = await page.evaluate(() => ({
       overlay: document.getElementById('overlay').textContent,
       reports: document.getElementById('reports').textContent,
+      meshReport: document.getElementById('mesh-report').textContent,
       address: window.location.search,
       firstDrawMs: window.spheremodernPage.firstDrawMs,
+      texturedDrawMs: window.spheremodernPage.texturedDrawMs,
     }));
     return { rgb: rgbOf(png), png, ...text };
   });
+}
+
+async function canvasShot(page) {
+  return (await page.$('#canvas')).screenshot({ type: 'png' });
 }
 
 const setSectorsSlider = () => {
@@ -331,20 +355,40 @@ const views = [
   { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
     reach: 1 },
   { name: 'inside out', native: ['space'], browser: [' '], doneWhen: (s) => s.insideOut },
-  { name: 'counts from the address (72 x 36)', query: '?sectors=72&stacks=36', native: ['plus'],
-    browser: [], startedWhen: (s) => s.sectors === 72 && s.stacks === 36, counts: [72, 36] },
+  { name: 'faceted counts from the address (72 x 36)', query: '?sectors=72&stacks=36&shading=faceted',
+    native: ['plus', 'f'], browser: [],
+    startedWhen: (s) => s.sectors === 72 && s.stacks === 36 && !s.smooth, counts: [72, 36, false] },
   { name: 'sectors from the slider (37)', native: ['Right'], browser: [setSectorsSlider],
-    doneWhen: (s) => s.sectors === 37, counts: [37, 18] },
+    doneWhen: (s) => s.sectors === 37, counts: [37, 18, true] },
 ];
 
+// The report of the mesh drawn, as the native program words the report of
+// its start mesh: the same eleven lines, with this mesh's counts and shading
+// and the figures of the native title (the vertices and indices of the
+// middle mesh; a triangle has three indices, every vertex a normal and a
+// texture coordinate).
+function expectedMeshReport(nativeOutput, [sectors, stacks, smooth], title) {
+  const [, vertices, indices] = title.match(/\| (\d+) vertices, (\d+) indices \|/).map(Number);
+  const values = new Map([['Sector Count', sectors], ['Stack Count', stacks],
+    ['Smooth Shading', String(smooth)], ['Triangle Count', indices / 3], ['Index Count', indices],
+    ['Vertex Count', vertices], ['Normal Count', vertices], ['TexCoord Count', vertices]]);
+  const lines = nativeOutput.split('\n').slice(0, kMeshReportLines).map((line) => {
+    const label = line.split(': ')[0];
+    return values.has(label.trim()) ? `${label}: ${values.get(label.trim())}` : line;
+  });
+  return lines.join('\n') + '\n';
+}
+const kMeshReportLines = 11;
+
 async function checkViews(browser, natives) {
-  const firstDraws = [];
+  const draws = { first: [], textured: [] };
   let startShot = null;
   for (const view of views) {
     await group(view.name, async () => {
       const native = natives.get(view);
       const web = await browserView(browser, view);
-      firstDraws.push(web.firstDrawMs);
+      draws.first.push(web.firstDrawMs);
+      draws.textured.push(web.texturedDrawMs);
       keepPictures(view.name, native.rgb, web.png);
       checkAgreement(view.name, native.rgb, web.rgb, view.reach || 0);
       if (view.name === 'start') {
@@ -353,6 +397,12 @@ async function checkViews(browser, natives) {
           'the reports in the panel are the native standard output, line for line');
       }
       if (view.counts) {
+        // The rest of the panel follows as the native output follows its report.
+        const report = expectedMeshReport(native.output, view.counts, native.title);
+        const rest = native.output.split('\n').slice(kMeshReportLines).join('\n');
+        check(web.meshReport === report && web.reports === report + rest,
+          `${view.name}: the panel holds the report of the mesh drawn, then the native output` +
+          (web.meshReport === report ? '' : `, not ${JSON.stringify(web.meshReport)}`));
         const [sectors, stacks] = view.counts;
         const figures = native.title.match(/\| (\d+) vertices, (\d+) indices \|/);
         const lines = [`Sector Count: ${sectors}`, `Stack Count: ${stacks}`,
@@ -364,8 +414,7 @@ async function checkViews(browser, natives) {
       }
     });
   }
-  console.log(`${label}first draw: ${firstDraws.join(', ')} ms after the page began loading`);
-  return startShot;
+  return { startShot, draws };
 }
 
 // The vertex under the pointer at the start view: canvas pixels and the
@@ -478,19 +527,69 @@ async function checkReadout(browser, nativeStart) {
   });
 }
 
-// No texture: the untextured right sphere, as natively, and the reason.
-async function checkNoTexture(browser, native) {
-  const { png, reports } = await withPage(browser, '/no-image/', async (page) => {
+// An earth image that cannot be had: the page names the file and says why;
+// the right sphere is drawn plain, as natively without a texture; and the
+// panel has the native program's no-texture line for the file it then finds
+// (none, when nothing came), its folder being / in the page.
+const imageFailures = [
+  { folder: '/missing-image/', native: 'missing', why: 'the server answered 404 Not Found' },
+  { folder: '/cut-image/', native: 'missing', why: 'the connection broke after ' },
+  { folder: '/no-image/', native: 'refused', why: 'Magic ID is invalid.' },
+];
+
+async function checkImageFailure(browser, natives, { folder, native: kind, why }) {
+  const native = natives[kind];
+  const got = await withPage(browser, folder, async (page) => {
     await settle(page);
     return {
-      png: await (await page.$('#canvas')).screenshot({ type: 'png' }),
-      reports: await page.evaluate(() => document.getElementById('reports').textContent),
+      png: await canvasShot(page),
+      ...await page.evaluate(() => ({
+        line: document.getElementById('earth-image').textContent,
+        lines: document.getElementById('image-lines').textContent,
+      })),
     };
   });
-  checkAgreement('no texture', native.rgb, rgbOf(png));
-  const reason = native.errors.replace(/^.* in [^:]*: /, '').trim();
-  check(reason.length > 0 && reports.includes(`spheremodern: no earth texture: earth2048.bmp in /: ${reason}`),
-    `no texture: the panel gives the native reason ("${reason}")`);
+  checkAgreement(`${folder}: no texture`, native.rgb, rgbOf(got.png));
+  const says = `The earth image ${kImage} could not be loaded: ${why}`;
+  check(got.line.startsWith(says), `${folder}: the page says "${got.line}"`);
+  const nativeLine = native.errors.split(native.dir).join('/');
+  check(nativeLine.startsWith('spheremodern: no earth texture: ') && got.lines === nativeLine,
+    `${folder}: the panel has the native no-texture line` +
+    (got.lines === nativeLine ? '' : `, not ${JSON.stringify(got.lines)}`));
+}
+
+// A lost context: the page says so while it lasts, a key pressed meanwhile
+// (d: lines) takes effect once it is back, and the picture is drawn as
+// before (d twice more: filled again).
+async function checkLostContext(browser, linesView) {
+  await withPage(browser, '/', async (page) => {
+    await settle(page);
+    const before = rgbOf(await canvasShot(page));
+    const lostLine = () => {
+      const line = document.getElementById('context-lost');
+      return line.hidden ? '' : line.textContent;
+    };
+    await page.evaluate(() => {
+      window.contextLoser = document.getElementById('canvas').getContext('webgl2')
+        .getExtension('WEBGL_lose_context');
+      window.contextLoser.loseContext();
+    });
+    await page.waitForFunction(lostLine, { timeout: 5000 });
+    const said = await page.evaluate(lostLine);
+    check(said.startsWith('The WebGL context is lost'), `while the context is lost the page says "${said}"`);
+    await page.keyboard.press('d');
+    await sleep(200);
+    await page.evaluate(() => window.contextLoser.restoreContext());
+    await settle(page, (s) => s.mode === 1);
+    check(await page.evaluate(lostLine) === '', 'once the context is back the line is gone');
+    checkAgreement('lines pressed while the context was lost, once it is back',
+      linesView.rgb, rgbOf(await canvasShot(page)), 1);
+    await page.keyboard.press('d');
+    await page.keyboard.press('d');
+    await settle(page, (s) => s.mode === 0);
+    checkAgreement('the context back: the picture before it was lost', before,
+      rgbOf(await canvasShot(page)));
+  });
 }
 
 // Addresses as typed, the lines that the panel gives for each (and no other
@@ -547,12 +646,14 @@ async function checkAddress(browser, { typed, lines, checked }) {
 }
 
 // A slider dragged fast at the largest mesh: one rebuild per drawn frame,
-// not one per event, and the last value wins.
+// not one per event, one report in the panel per rebuild, and the last
+// value wins.
 async function checkSliderBurst(browser) {
-  const calls = await withPage(browser, '/', async (page) => {
+  const { calls, reports, report } = await withPage(browser, '/', async (page) => {
     await settle(page);
     return page.evaluate(() => {
       const before = window.spheremodernPage.meshRequests;
+      const reportsBefore = window.spheremodernPage.meshReports;
       const sectors = document.getElementById('sectors');
       const stacks = document.getElementById('stacks');
       stacks.value = 1024;
@@ -562,15 +663,21 @@ async function checkSliderBurst(browser) {
       }
       return new Promise((done) => {
         const wait = () => {
-          const s = window.spheremodernPage.state;
-          if (s.sectors === 2048 && s.stacks === 1024) done(window.spheremodernPage.meshRequests - before);
-          else setTimeout(wait, 100);
+          const { state: s, meshRequests, meshReports } = window.spheremodernPage;
+          if (s.sectors === 2048 && s.stacks === 1024) {
+            done({ calls: meshRequests - before, reports: meshReports - reportsBefore,
+              report: document.getElementById('mesh-report').textContent });
+          } else {
+            setTimeout(wait, 100);
+          }
         };
         wait();
       });
     });
   });
   check(calls <= 2, `66 slider events at 2048 x 1024 made ${calls} rebuild(s)`);
+  check(reports === calls && /Sector Count: 2048\n {3}Stack Count: 1024\n/.test(report),
+    `... and ${reports} report(s) in the panel, the last of 2048 x 1024`);
 }
 
 // What a page shows in place of the spheres when it cannot draw them: the
@@ -598,8 +705,9 @@ async function checkWithoutWebgl2(browser) {
   }, { before: [hideWebgl2] });
   checkStopped('without WebGL 2', got, 'This browser offers no WebGL 2');
   const files = served.slice(asked).map((entry) => entry.path);
-  check(files.includes('/page.js') && !files.some((path) => path.startsWith('/spheremodern.')),
-    `without WebGL 2 the program is not loaded (asked for: ${files.join(' ')})`);
+  check(files.includes('/page.js') &&
+    !files.some((path) => path.startsWith('/spheremodern.') || path === `/${kImage}`),
+    `without WebGL 2 neither the program nor the image is loaded (asked for: ${files.join(' ')})`);
 }
 
 // Every link of the page within the site answers (the comparison of the two
@@ -631,16 +739,74 @@ for (const view of views) {
   if (!nativeRuns.has(steps)) nativeRuns.set(steps, await nativeView(view));
   natives.set(view, nativeRuns.get(steps));
 }
-const nativeWithoutImage = await nativeView({ native: [] }, { withImage: false });
+const nativesWithoutImage = {
+  refused: await nativeView({ native: [] }, { image: 'refused' }),
+  missing: await nativeView({ native: [] }, { image: 'missing' }),
+};
 console.log(`native pictures: ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
+// The WebGL that a browser draws with, as its driver names itself.
+async function rendererOf(browser) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'no WebGL 2';
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+// How long after the page began loading its first frame and its first
+// textured frame were drawn, over the views' loads (one each, the first in
+// a browser just started): median and range. On SwiftShader, Chromium's
+// software WebGL, the medians must stay within the page's bars.
+const kFirstDrawBarMs = 500;
+const kTexturedDrawBarMs = 1500;
+const firstDrawLines = [];
+
+function summariseDraws(name, renderer, draws) {
+  const spread = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    const median = sorted.length % 2 ? sorted[middle] : Math.round((sorted[middle - 1] + sorted[middle]) / 2);
+    return { median, text: `median ${median} ms (${sorted[0]} to ${sorted[sorted.length - 1]} ms)` };
+  };
+  const complete = draws.first.length === views.length && draws.first.every(Number.isFinite) &&
+    draws.textured.every(Number.isFinite);
+  if (!complete) {
+    check(false, `first draws: not every view's load was timed (${JSON.stringify(draws)})`);
+    return;
+  }
+  const first = spread(draws.first);
+  const textured = spread(draws.textured);
+  const summary = `first spheres: ${first.text}; textured: ${textured.text}; ${views.length} loads`;
+  firstDrawLines.push(`${name}: ${renderer}`, `  ${summary}`);
+  if (name === 'chromium') {
+    check(first.median <= kFirstDrawBarMs && textured.median <= kTexturedDrawBarMs,
+      `${summary}; bars ${kFirstDrawBarMs} and ${kTexturedDrawBarMs} ms`);
+  } else {
+    console.log(`${label}${summary}`);
+  }
+}
+
 // Everything in one browser; its start picture, for WEB_SCREENSHOT.
-async function checkInBrowser(browser) {
+async function checkInBrowser(browser, name) {
   const firstAsked = served.length;
-  console.log(`${label}${await browser.version()}`);
-  const startShot = await checkViews(browser, natives);
+  const version = await browser.version();
+  const renderer = await rendererOf(browser);
+  const drawsWith = `${version}, WebGL 2 by ${renderer}`;
+  console.log(`${label}${drawsWith}`);
+  const { startShot, draws } = await checkViews(browser, natives);
+  summariseDraws(name, drawsWith, draws);
   await group('the vertex under the pointer', () => checkReadout(browser, natives.get(views[0])));
-  await group('no texture', () => checkNoTexture(browser, nativeWithoutImage));
+  for (const failure of imageFailures) {
+    await group(failure.folder, () => checkImageFailure(browser, nativesWithoutImage, failure));
+  }
+  const linesView = natives.get(views.find((view) => view.name === 'lines'));
+  await group('a lost context', () => checkLostContext(browser, linesView));
   for (const entry of addressCases) {
     await group(entry.typed, () => checkAddress(browser, entry));
   }
@@ -648,7 +814,9 @@ async function checkInBrowser(browser) {
   await group('without WebGL 2', () => checkWithoutWebgl2(browser));
   await group('opened as a file', () => checkOpenedAsFile(browser));
   await group('links', () => checkLinks(browser));
-  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200);
+  // The image that the server has not is the tests' own doing.
+  const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200 &&
+    entry.path !== `/missing-image/${kImage}`);
   check(missing.length === 0, 'every file that the pages asked for was there' +
     (missing.length ? `, not ${[...new Set(missing.map((entry) => entry.path))].join(' ')}` : ''));
   return startShot;
@@ -660,7 +828,7 @@ for (const name of browsers) {
   label = `${name}: `;
   const browserStarted = Date.now();
   try {
-    startShot = (await withBrowser(name, checkInBrowser)) || startShot;
+    startShot = (await withBrowser(name, (browser) => checkInBrowser(browser, name))) || startShot;
   } catch (error) {
     // It did not start (or it died): one line, and on to the next.
     check(false, String(error.message).split('\n')[0]);
@@ -670,8 +838,13 @@ for (const name of browsers) {
 label = '';
 server.close();
 
-const sizes = ['spheremodern.js', 'spheremodern.wasm', 'spheremodern.data', 'index.html', 'page.js',
-  'pointer.js']
+console.log(firstDrawLines.join('\n'));
+// WEB_TEST_FIRST_DRAWS=FILE: the lines above, for the page's docs.
+if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
+  writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
+}
+const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
+  'lost-context.js', 'pointer.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
