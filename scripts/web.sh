@@ -7,7 +7,8 @@
 # serve [PORT]: builds, then serves build-web/ on 127.0.0.1 (port 8000 unless
 #   given: a decimal number from 1 to 65535, no leading zero) and prints the
 #   address once it is serving; Ctrl-C stops it.
-# test: builds the page and the native spheremodern, installs the test tools
+# test: builds the page, the native spheremodern and spheremesh (whose OBJ
+#   files the page's must equal), installs the test tools
 #   (chromium and firefox-esr; puppeteer-core from the npm registry, pinned by
 #   web/tests/package-lock.json, never a browser download), checks serve, then
 #   compares each view of the page in headless Chromium and Firefox with the
@@ -93,7 +94,7 @@ EOF
         scripts/deps.sh build run test web-test
         command -v npm >/dev/null || scripts/deps.sh npm
         build_page
-        configure_and_build --quiet-configure --preset default -- spheremodern
+        configure_and_build --quiet-configure --preset default -- spheremodern spheremesh
         (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
         web/tests/serve-tests.sh
         web/tests/sandbox-message.sh
@@ -102,7 +103,8 @@ EOF
         first_draws=$(mktemp)
         on_exit "rm -f '$first_draws'"
         WEB_TEST_FIRST_DRAWS=$first_draws \
-            node web/tests/browser-tests.mjs build-web build/examples/modern-gl "${browsers[@]}"
+            node web/tests/browser-tests.mjs build-web build/examples/modern-gl build/tools/spheremesh \
+            "${browsers[@]}"
         if [[ ${WEB_PASTE:-} == 1 ]]; then
             paste_measured_text "$page" web-first-draws "$stamp" <"$first_draws"
             echo "pasted the first-draw times into $page"

@@ -35,9 +35,9 @@ bool dragMouse(DragState& drag, int x, int y) {
     const float fy = static_cast<float>(y);
     if (drag.leftButtonHeld) {
         const float fx = static_cast<float>(x);
-        const float dx = fx - drag.lastMouseX;
+        const float dx = (fx - drag.lastMouseX) / drag.pixelDensity;
         drag.lastMouseX = fx;
-        const float dy = fy - drag.lastMouseY;
+        const float dy = (fy - drag.lastMouseY) / drag.pixelDensity;
         drag.lastMouseY = fy;
         drag.orbitAngleY = withinOneTurn(drag.orbitAngleY + dx * kDegreesPerPixel);
         drag.orbitAngleX = withinOneTurn(drag.orbitAngleX + dy * kDegreesPerPixel);
@@ -46,7 +46,7 @@ bool dragMouse(DragState& drag, int x, int y) {
     }
     if (drag.rightButtonHeld) {
         // After a left-button step lastMouseY is already fy, so both buttons only turn.
-        const float d = fy - drag.lastMouseY;
+        const float d = (fy - drag.lastMouseY) / drag.pixelDensity;
         drag.lastMouseY = fy;
         // Moving only sideways with the right button changes nothing.
         changed = zoomByDrag(drag, d) || changed;
@@ -90,5 +90,5 @@ bool turnWheel(DragState& drag, float notches) {
 }
 
 bool pinch(DragState& drag, float spreadPixels) {
-    return zoomWithinRange(drag, spreadPixels);
+    return zoomWithinRange(drag, spreadPixels / drag.pixelDensity);
 }

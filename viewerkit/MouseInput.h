@@ -20,6 +20,10 @@ struct DragState {
     float orbitAngleX = 0.0f;  // degrees every sphere is turned about X, within (-360, 360)
     float orbitAngleY = 0.0f;  // degrees every sphere is turned about Y, within (-360, 360)
     float viewDistance = kStartViewDistance;  // how far the row stands in front of the eye
+    // Window pixels to one pixel of the drag's arithmetic: 1 on the desktop.
+    // In a web page, the drawing buffer's pixels to a CSS pixel, so that a
+    // drag turns one degree per CSS pixel on a screen of any density.
+    float pixelDensity = 1.0f;
 };
 
 // A press or release (freeglut's button and state codes) at window pixel (x, y).
@@ -67,7 +71,8 @@ int wheelNotches(int button, int state);
 bool turnWheel(DragState& drag, float notches);
 
 // Two fingers on a touch screen: their distance grew by `spreadPixels`
-// (negative: they closed in). Spreading brings the row nearer, as a drag
-// down of as many pixels does, within the zoom's range (zoomWithinRange).
+// window pixels (negative: they closed in). Spreading brings the row nearer,
+// as a drag down of as many pixels does, counted at the drag's pixelDensity,
+// within the zoom's range (zoomWithinRange).
 // True when the distance changed.
 bool pinch(DragState& drag, float spreadPixels);

@@ -24,6 +24,9 @@ inline constexpr float kMaterialShininess = 128.0f;
 
 inline constexpr float kEdgeColour[] = {0.2f, 0.2f, 0.2f, 1.0f};
 
+// Every sphere of the scene has this radius.
+inline constexpr float kSphereRadius = 1.0f;
+
 // Sphere centres lie on the X axis at -spacing, 0 and +spacing; the row
 // starts this far in front of the eye.
 inline constexpr float kSphereSpacing = 2.5f;

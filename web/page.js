@@ -151,6 +151,8 @@
     const changed = page.state === null || JSON.stringify(state) !== JSON.stringify(page.state);
     page.state = state;
     waitingForFrame = false;
+    // For the page's other parts (layout.js, diagram.js, download.js).
+    document.dispatchEvent(new CustomEvent('viewerstate', { detail: state }));
     if (changed) {
       window.spheremodernPointer.viewChanged();
       $('overlay').textContent = state.overlay;

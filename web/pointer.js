@@ -5,10 +5,9 @@
 // canvas zooms as the desktop program's does. Pointing at a sphere (a mouse
 // or a pen over it, or a tap) names the vertex under the pointer in the line
 // under the canvas, and the viewer marks it in the picture: its inspect mode
-// is on while the page points. The viewer gets positions in CSS pixels with
-// the canvas's CSS size, and finds the window pixel under them itself.
-// page.js hands over the viewer's picks (showPick) and its changes of state
-// (viewChanged).
+// is on while the page points. The viewer gets positions in CSS pixels with the canvas's CSS size,
+// and finds the window pixel under them itself. page.js hands over the
+// viewer's picks (showPick) and its changes of state (viewChanged).
 'use strict';
 
 window.spheremodernPointer = (function () {

@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kRadius = 1.0f;
+constexpr float kRadius = kSphereRadius;
 // GL_LIGHT_MODEL_AMBIENT keeps GL's default in the viewer; the fixed pipeline
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -629,8 +629,9 @@ void onMouseMotion(int x, int y) {
 #if defined(__EMSCRIPTEN__)
 // What the page calls: from its controls, the mesh settings all at once (one
 // rebuild for any number of changes, by the next frame) and the viewer's own
-// keys (d, space); then the earth image once it is in the program's files,
-// and the context's loss and return.
+// keys (d, space); from its layout, the canvas's new size; then the earth
+// image once it is in the program's files, and the context's loss and return;
+// and what the page's tests read of the turn.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void spheremodernSetMesh(int sectors, int stacks, int smooth, int upAxis) {
     askForMesh(*callbackState, MeshSettings{sectors, stacks, smooth != 0, upAxis});
@@ -736,6 +737,25 @@ EMSCRIPTEN_KEEPALIVE int spheremodernContextRestored() {
         return 0;
     }
     return 1;
+}
+
+// The canvas's drawing buffer as the page lays it out: width x height
+// pixels, pixelDensity of them to a CSS pixel. It goes the way of a window
+// resize (GLUT's reshape: viewport, projection, window-size report), and a
+// drag goes on turning one degree per CSS pixel.
+EMSCRIPTEN_KEEPALIVE void spheremodernResize(int width, int height, double pixelDensity) {
+    if (width < 1 || height < 1) {
+        return;
+    }
+    const bool usable = std::isfinite(pixelDensity) && pixelDensity > 0.0;
+    callbackState->drag.pixelDensity = usable ? static_cast<float>(pixelDensity) : 1.0f;
+    glutReshapeWindow(width, height);
+}
+
+// How far the drags have turned the spheres, in degrees: about X for axis 1,
+// about Y for any other.
+EMSCRIPTEN_KEEPALIVE float spheremodernOrbitAngle(int axis) {
+    return axis == 1 ? callbackState->drag.orbitAngleX : callbackState->drag.orbitAngleY;
 }
 }
 #endif

@@ -4,14 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "MeshFiles.h"
 #include "OverlayLines.h"
+#include "SceneConstants.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+#include <cstdint>
 #include <sstream>
-
-#include "Sphere.h"
+#include <streambuf>
 #endif
 
 std::string overlayLines(float radius, const MeshSettings& settings, const MeshFigures& figures) {
@@ -57,6 +59,44 @@ float floatOfPageNumber(double number) {
                                                  : std::clamp(number, -kLargest, kLargest));
 }
 
+namespace {
+
+// The settings as the viewer would take them from the page's controls.
+MeshSettings heldSettings(const MeshSettings& wanted) {
+    MeshSettings settings;
+    applyMeshSettings(wanted, settings);
+    return settings;
+}
+
+}  // namespace
+
+Sphere middleSphere(const MeshSettings& wanted, bool insideOut) {
+    const MeshSettings settings = heldSettings(wanted);
+    Sphere sphere(kSphereRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
+                  settings.upAxis);
+    if (insideOut) {
+        sphere.reverseNormals();
+    }
+    return sphere;
+}
+
+std::string unrolledMesh(const MeshSettings& wanted, bool insideOut,
+                         const DiagramOptions& options) {
+    const MeshSettings settings = heldSettings(wanted);
+    if (settings.sectorCount > kMostUnrolledSectors || settings.stackCount > kMostUnrolledStacks) {
+        return "The unrolled mesh is drawn for up to " + std::to_string(kMostUnrolledSectors) +
+               " sectors and " + std::to_string(kMostUnrolledStacks) + " stacks: at " +
+               std::to_string(settings.sectorCount) + " \u00d7 " +
+               std::to_string(settings.stackCount) +
+               " its triangles would be too small to tell apart.";
+    }
+    return meshSvg(middleSphere(settings, insideOut), options);
+}
+
+void writeMiddleSphereObj(const MeshSettings& wanted, bool insideOut, std::ostream& out) {
+    writeObj(middleSphere(wanted, insideOut), out);
+}
+
 #if defined(__EMSCRIPTEN__)
 
 namespace {
@@ -94,10 +134,37 @@ EM_JS(void, sendTexture, (int made, const char* lines, const char* refusal), {
                                refusal: UTF8ToString(refusal)});
     }
 });
+
+// A copy of the bytes, which the page keeps: the module's memory is reused.
+EM_JS(void, sendPieceToPage, (const char* bytes, int length), {
+    if (Module.onObjPiece) {
+        Module.onObjPiece(HEAPU8.slice(bytes, bytes + length));
+    }
+});
 // clang-format on
 
 int asInt(std::uint32_t number) {
     return static_cast<int>(number);  // two's complement: the page reads the bits back unsigned
+}
+
+// A stream that hands every piece written to it to the page, keeping none.
+class PagePieces : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        sendPieceToPage(bytes, static_cast<int>(count));
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char byte = traits_type::to_char_type(c);
+            sendPieceToPage(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+};
+
+MeshSettings settingsOf(int sectors, int stacks, int smooth, int upAxis) {
+    return MeshSettings{sectors, stacks, smooth != 0, upAxis};
 }
 
 }  // namespace
@@ -128,6 +195,38 @@ void showTextureOnPage(bool made, const std::string& lines, const std::string& r
 // title is the page's.
 extern "C" void glutSetWindowTitle(const char* title) {
     emscripten_set_window_title(title);
+}
+
+// What the page calls for the middle sphere at the settings it shows.
+extern "C" {
+// Its unrolled mesh (unrolledMesh), with the vertex markedVertex marked
+// (none if negative) in the triangle markedTriangle (none if negative), for
+// a picture shown shownWidth CSS pixels across (0: its own width). The text
+// stays until the next call.
+EMSCRIPTEN_KEEPALIVE const char* spheremodernMeshSvg(int sectors, int stacks, int smooth,
+                                                     int upAxis, int insideOut, int markedVertex,
+                                                     int markedTriangle, double shownWidth) {
+    static std::string text;
+    DiagramOptions options;
+    options.shownWidth = shownWidth;
+    if (markedVertex >= 0) {
+        options.marked = MarkedVertex{static_cast<std::uint32_t>(markedVertex), std::nullopt};
+        if (markedTriangle >= 0) {
+            options.marked->triangle = static_cast<std::uint32_t>(markedTriangle);
+        }
+    }
+    text = unrolledMesh(settingsOf(sectors, stacks, smooth, upAxis), insideOut != 0, options);
+    return text.c_str();
+}
+
+// Its OBJ file, handed piece by piece to Module.onObjPiece (a Uint8Array
+// each), all before it returns.
+EMSCRIPTEN_KEEPALIVE void spheremodernWriteObj(int sectors, int stacks, int smooth, int upAxis,
+                                               int insideOut) {
+    PagePieces pieces;
+    std::ostream out(&pieces);
+    writeMiddleSphereObj(settingsOf(sectors, stacks, smooth, upAxis), insideOut != 0, out);
+}
 }
 
 #endif

@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -89,15 +85,8 @@ TEST(LinksOf, FindsEveryLinkOutsideCodeWithItsLine) {
 class BrokenLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // ctest runs tests side by side, each in a process of its own.
-#if defined(_WIN32)
-        const int process = _getpid();
-#else
-        const int process = static_cast<int>(::getpid());
-#endif
-        top = fs::temp_directory_path() / ("doclinks-" + std::to_string(process));
-        fs::remove_all(top);
-        ASSERT_TRUE(fs::create_directories(top));
+        top = freshFolder();
+        ASSERT_FALSE(top.empty());
         root = top / "tree";
         fs::create_directories(root / "docs");
         write(root / "docs/guide.md", "# Guide\n## First steps\n```\n## Not a heading\n```\n");
@@ -105,7 +94,25 @@ protected:
         write(root / "docs/picture.png", "not really");
         write(top / "outside.md", "# Outside\n");
     }
-    void TearDown() override { fs::remove_all(top); }
+    void TearDown() override {
+        if (!top.empty()) {
+            fs::remove_all(top);
+        }
+    }
+
+    // A folder of the test's own in the temporary one, made here and nowhere
+    // else (mkdtemp would do, but Windows has none); empty if none could be.
+    static fs::path freshFolder() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fs::path folder = fs::temp_directory_path() / ("doclinks-" + std::to_string(random()));
+            std::error_code error;
+            if (fs::create_directory(folder, error)) {
+                return folder;
+            }
+        }
+        return {};
+    }
 
     static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;

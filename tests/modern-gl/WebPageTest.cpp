@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "MeshControls.h"
+#include "MeshDiagram.h"
 #include "Sphere.h"
 #include "WebPage.h"
 
@@ -117,6 +121,93 @@ TEST(WebPageTest, APinchSpreadInCssPixelsIsAsManyWindowPixelsOfDrag) {
     EXPECT_EQ(windowPixelsOfCss(-30, 500, 500), -30.0) << "full size, fingers closing";
     EXPECT_EQ(windowPixelsOfCss(10, 1000, 500), 5.0) << "twice the size";
     EXPECT_EQ(windowPixelsOfCss(10, 0, 500), 0.0) << "a canvas not shown";
+}
+
+// The page unrolls the middle mesh up to 64 x 32, at the counts the
+// controls would hold; past that it gets the line that says why.
+TEST(WebPageTest, UnrolledMeshIsTheMiddleMeshsPictureUpTo64By32) {
+    const struct {
+        MeshSettings wanted;
+        bool insideOut;
+        const char* line;  // nullptr: the picture
+    } cases[] = {
+        {{8, 4, true, 2}, false, nullptr},
+        {{8, 4, false, 1}, true, nullptr},
+        {{64, 32, false, 3}, false, nullptr},
+        {{1, 1, true, 2}, false, nullptr},  // held at 3 x 2
+        {{65, 32, true, 2},
+         false,
+         "The unrolled mesh is drawn for up to 64 sectors and 32 stacks: at 65 \u00d7 32 its "
+         "triangles would be too small to tell apart."},
+        {{64, 33, true, 2},
+         false,
+         "The unrolled mesh is drawn for up to 64 sectors and 32 stacks: at 64 \u00d7 33 its "
+         "triangles would be too small to tell apart."},
+        {{5000, 18, true, 2},
+         false,
+         "The unrolled mesh is drawn for up to 64 sectors and 32 stacks: at 2048 \u00d7 18 its "
+         "triangles would be too small to tell apart."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wanted.sectorCount) + " x " +
+                     std::to_string(c.wanted.stackCount));
+        DiagramOptions options;
+        options.marked = MarkedVertex{4, 0};
+        const std::string text = unrolledMesh(c.wanted, c.insideOut, options);
+        if (c.line != nullptr) {
+            EXPECT_EQ(text, c.line);
+            continue;
+        }
+        const MeshSettings held{std::max(c.wanted.sectorCount, kFewestSectors),
+                                std::max(c.wanted.stackCount, kFewestStacks),
+                                c.wanted.smoothShading, c.wanted.upAxis};
+        Sphere sphere(1.0f, held.sectorCount, held.stackCount, held.smoothShading, held.upAxis);
+        if (c.insideOut) {
+            sphere.reverseNormals();
+        }
+        EXPECT_EQ(text, meshSvg(sphere, options));
+    }
+}
+
+// The file the page saves: the middle mesh as drawn, its counts held in
+// range, its header saying which way the normals point.
+TEST(WebPageTest, ObjFileIsTheMiddleMeshAsDrawn) {
+    const struct {
+        MeshSettings wanted;
+        bool insideOut;
+        const char* header;
+        const char* counts;
+        std::size_t triangles;
+    } cases[] = {
+        {{7, 3, false, 3},
+         true,
+         "# UV sphere: radius 1, 7 sectors, 3 stacks, faceted shading, up axis Z\n",
+         "# 70 vertices, 28 triangles clockwise seen from outside, normals inward (turned inside "
+         "out)\n",
+         28},
+        {{1, 5000, true, 9},
+         false,
+         "# UV sphere: radius 1, 3 sectors, 1024 stacks, smooth shading, up axis Y\n",
+         "# 4100 vertices, 6138 triangles counter-clockwise seen from outside, normals outward\n",
+         6138},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        writeMiddleSphereObj(c.wanted, c.insideOut, out);
+        const std::string text = out.str();
+        EXPECT_EQ(text.rfind(std::string(c.header) + c.counts, 0), 0u) << text.substr(0, 200);
+        // Written whole: one face line per triangle, the last one ending the file.
+        std::istringstream lines(text);
+        std::string line;
+        std::string last;
+        std::size_t faces = 0;
+        while (std::getline(lines, line)) {
+            faces += line.rfind("f ", 0) == 0 ? 1 : 0;
+            last = line;
+        }
+        EXPECT_EQ(faces, c.triangles);
+        EXPECT_EQ(last.rfind("f ", 0), 0u);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // the page has (its text, its address, its controls, its messages). The
 // native pictures are taken once and serve every browser.
 //
-// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR [BROWSER...]
+// Usage: node browser-tests.mjs SITE_DIR NATIVE_DIR SPHEREMESH [BROWSER...]
 //   SITE_DIR    the built page (build-web/)
 //   NATIVE_DIR  the folder of the native spheremodern, with earth2048.bmp
+//   SPHEREMESH  the native spheremesh, whose OBJ files the page's must equal
 //   BROWSER     chromium or firefox (both unless named)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, statSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,11 +15,12 @@ import { tmpdir } from 'node:os';
 import { pathToFileURL } from 'node:url';
 import { extname, join, normalize, resolve } from 'node:path';
 import { browserNames, withBrowser } from './browsers.mjs';
+import { checkObjFiles, checkScreens, checkUnrolledMesh } from './teaching-tests.mjs';
 
-const [siteDir, nativeDir, ...named] = process.argv.slice(2);
-if (!siteDir || !nativeDir || !process.env.DISPLAY ||
+const [siteDir, nativeDir, spheremesh, ...named] = process.argv.slice(2);
+if (!siteDir || !nativeDir || !spheremesh || !process.env.DISPLAY ||
     named.some((name) => !browserNames.includes(name))) {
-  console.error(`usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR [${browserNames.join(' ')}]`);
+  console.error(`usage: DISPLAY=... node browser-tests.mjs SITE_DIR NATIVE_DIR SPHEREMESH [${browserNames.join(' ')}]`);
   process.exit(2);
 }
 const browsers = named.length > 0 ? named : browserNames;
@@ -241,12 +243,14 @@ function watchAddress() {
   window.addressesSeen = seen;
 }
 
-// Opens PATH of the site (or a file: address) with the scripts given run
-// first, hands the page to `use`, and closes it however `use` ends.
-async function withPage(browser, path, use, { before = [] } = {}) {
+// Opens PATH of the site (or a file: address) on a screen of `viewport`
+// with the scripts given run first, hands the page to `use`, and closes it
+// however `use` ends.
+const kScreen = { width: 1600, height: 1200, deviceScaleFactor: 1 };
+async function withPage(browser, path, use, { before = [], viewport = kScreen } = {}) {
   const page = await browser.newPage();
   try {
-    await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+    await page.setViewport(viewport);
     for (const script of before) await page.evaluateOnNewDocument(script);
     await page.goto(path.startsWith('file:') ? path : site + path);
     return await use(page);
@@ -423,14 +427,15 @@ async function checkViews(browser, natives) {
 const dot = ' \u00b7 ';
 const middle = `middle sphere${dot}`;
 const nothing = 'nothing under the pointer';
+const leftLine = `left sphere${dot}ring 9, sector 30, vertex 1380${dot}face 354 (stack 9, ` +
+  `sector 30), corner 1 of 4${dot}position (0.500, 0.000, 0.866)${dot}normal (0.571, -0.087, 0.816)` +
+  `${dot}texture (0.833, 0.500)`;
 const readoutCases = [
   { x: 750, y: 250, line: `${middle}ring 9, sector 27, vertex 360${dot}position (0.000, 0.000, 1.000)` +
     `${dot}normal (0.000, 0.000, 1.000)${dot}texture (0.750, 0.500)` },
   { x: 750, y: 420, line: `${middle}ring 15, sector 27, vertex 582${dot}position (0.000, -0.866, 0.500)` +
     `${dot}normal (0.000, -0.866, 0.500)${dot}texture (0.750, 0.833)` },
-  { x: 321, y: 250, line: `left sphere${dot}ring 9, sector 30, vertex 1380${dot}face 354 (stack 9, ` +
-    `sector 30), corner 1 of 4${dot}position (0.500, 0.000, 0.866)${dot}normal (0.571, -0.087, 0.816)` +
-    `${dot}texture (0.833, 0.500)` },
+  { x: 321, y: 250, line: leftLine },
   { x: 1179, y: 250, line: `right sphere${dot}ring 9, sector 24, vertex 357${dot}position (-0.500, ` +
     `0.000, 0.866)${dot}normal (-0.500, 0.000, 0.866)${dot}texture (0.667, 0.500)` },
   { x: 750, y: 20, line: nothing },
@@ -814,6 +819,10 @@ async function checkInBrowser(browser, name) {
   await group('without WebGL 2', () => checkWithoutWebgl2(browser));
   await group('opened as a file', () => checkOpenedAsFile(browser));
   await group('links', () => checkLinks(browser));
+  const helpers = { withPage, settle, check };
+  await group('screens', () => checkScreens(browser, helpers));
+  await group('the unrolled mesh', () => checkUnrolledMesh(browser, helpers));
+  await group('OBJ files', () => checkObjFiles(browser, spheremesh, helpers));
   // The image that the server has not is the tests' own doing.
   const missing = served.slice(firstAsked).filter((entry) => entry.status !== 200 &&
     entry.path !== `/missing-image/${kImage}`);
@@ -844,7 +853,7 @@ if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
   writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
 }
 const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
-  'lost-context.js', 'pointer.js']
+  'lost-context.js', 'layout.js', 'diagram.js', 'download.js', 'pointer.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
