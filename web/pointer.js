@@ -4,8 +4,9 @@
 // program; two fingers pinch the row nearer or away, and the wheel over the
 // canvas zooms as the desktop program's does. Pointing at a sphere (a mouse
 // or a pen over it, or a tap) names the vertex under the pointer in the line
-// under the canvas, and the viewer marks it in the picture: its inspect mode
-// is on while the page points. The viewer gets positions in CSS pixels with the canvas's CSS size,
+// under the canvas; the viewer marks it in the picture, and the unrolled mesh
+// (diagram.js) marks it too. The viewer's inspect mode is on while the page
+// points. The viewer gets positions in CSS pixels with the canvas's CSS size,
 // and finds the window pixel under them itself. page.js hands over the
 // viewer's picks (showPick) and its changes of state (viewChanged).
 'use strict';
@@ -64,15 +65,27 @@ window.spheremodernPointer = (function () {
     }
   }
 
+  // The unrolled mesh (diagram.js) is the middle mesh's, which the middle and
+  // the right sphere are drawn from; the left sphere's, always faceted, has
+  // the same numbers only while the middle is faceted too.
+  function markInDiagram(pick) {
+    const state = window.spheremodernPage.state;
+    const same = pick !== null && state !== null &&
+      (pick.sphere === 1 || pick.sphere === 2 || (pick.sphere === 0 && !state.smooth));
+    window.spheremodernDiagram.mark(same ? pick.vertex : null, same ? pick.triangle : -1);
+  }
+
   function stopPointing() {
     pointedAt = null;
     readout.textContent = kHint;
+    markInDiagram(null);
   }
 
   pointer.showPick = (pick) => {
     pointer.picks += 1;
     pointer.pick = pick;
     readout.textContent = pick.sphere < 0 ? kNothing : pick.line;
+    markInDiagram(pick);
   };
 
   // The picture changed under a pointer that stays: what it points at may too.

@@ -421,9 +421,11 @@ async function checkViews(browser, natives) {
   return { startShot, draws };
 }
 
-// The vertex under the pointer at the start view: canvas pixels and the
-// lines that the lists give there (ring 9 is the equator; vertex (i, j) of
-// the smooth 36 x 18 mesh is number 37i + j), as the native pick gives them.
+// The vertex under the pointer at the start view: canvas pixels, the lines
+// that the lists give there (ring 9 is the equator; vertex (i, j) of the
+// smooth 36 x 18 mesh is number 37i + j), as the native pick gives them, and
+// the vertex that the unrolled mesh of the middle sphere marks then: none for
+// the left sphere, whose faceted mesh is not the middle one's.
 const dot = ' \u00b7 ';
 const middle = `middle sphere${dot}`;
 const nothing = 'nothing under the pointer';
@@ -432,15 +434,15 @@ const leftLine = `left sphere${dot}ring 9, sector 30, vertex 1380${dot}face 354 
   `${dot}texture (0.833, 0.500)`;
 const readoutCases = [
   { x: 750, y: 250, line: `${middle}ring 9, sector 27, vertex 360${dot}position (0.000, 0.000, 1.000)` +
-    `${dot}normal (0.000, 0.000, 1.000)${dot}texture (0.750, 0.500)` },
+    `${dot}normal (0.000, 0.000, 1.000)${dot}texture (0.750, 0.500)`, unrolled: '360' },
   { x: 750, y: 420, line: `${middle}ring 15, sector 27, vertex 582${dot}position (0.000, -0.866, 0.500)` +
-    `${dot}normal (0.000, -0.866, 0.500)${dot}texture (0.750, 0.833)` },
-  { x: 321, y: 250, line: leftLine },
+    `${dot}normal (0.000, -0.866, 0.500)${dot}texture (0.750, 0.833)`, unrolled: '582' },
+  { x: 321, y: 250, line: leftLine, unrolled: null },
   { x: 1179, y: 250, line: `right sphere${dot}ring 9, sector 24, vertex 357${dot}position (-0.500, ` +
-    `0.000, 0.866)${dot}normal (-0.500, 0.000, 0.866)${dot}texture (0.667, 0.500)` },
-  { x: 750, y: 20, line: nothing },
-  { x: 540, y: 250, line: nothing },
-  { x: 0, y: 0, line: nothing },
+    `0.000, 0.866)${dot}normal (-0.500, 0.000, 0.866)${dot}texture (0.667, 0.500)`, unrolled: '357' },
+  { x: 750, y: 20, line: nothing, unrolled: null },
+  { x: 540, y: 250, line: nothing, unrolled: null },
+  { x: 0, y: 0, line: nothing, unrolled: null },
 ];
 // A tap names what it touches; so does a pen over the canvas, and a burst of
 // its moves within one frame is picked once, where it ended.
@@ -460,6 +462,40 @@ async function readoutAfterPick(page, before) {
 }
 
 const picksSoFar = (page) => page.evaluate(() => window.spheremodernPointer.picks);
+
+// The vertex and triangle that the unrolled mesh marks, once it marks
+// `wanted` (a vertex number's text, or null for none) or time is up; and the
+// triangle of the page's latest pick.
+async function unrolledMark(page, wanted) {
+  await page.waitForFunction((vertex) => {
+    const mark = document.querySelector('#diagram svg .marked-vertex');
+    return (mark ? mark.dataset.vertex : null) === vertex;
+  }, { timeout: 5000 }, wanted).catch(() => {});
+  return page.evaluate(() => {
+    const mark = document.querySelector('#diagram svg .marked-vertex');
+    const triangle = document.querySelector('#diagram svg .marked-triangle');
+    return { vertex: mark ? mark.dataset.vertex : null,
+      triangle: triangle ? Number(triangle.dataset.triangle) : null,
+      picked: window.spheremodernPointer.pick && window.spheremodernPointer.pick.triangle };
+  });
+}
+
+function checkUnrolledMark(what, got, wanted) {
+  const same = got.vertex === wanted && (wanted === null || got.triangle === got.picked);
+  check(same, `${what}: the unrolled mesh marks ` +
+    (wanted === null ? 'nothing' : `vertex ${wanted} and the triangle picked (${got.picked})`) +
+    (same ? '' : `, not vertex ${got.vertex} and triangle ${got.triangle}`));
+}
+
+// Clicks the shading's radio button and waits for the re-pick of the mesh it
+// gives, under a pointer that stays.
+async function shadeAndRepick(page, shading) {
+  const before = await picksSoFar(page);
+  await page.evaluate((value) => document.querySelector(`input[value=${value}]`).click(), shading);
+  await page.waitForFunction((smooth) => window.spheremodernPage.state.smooth === smooth,
+    { timeout: 10000 }, shading === 'smooth');
+  return readoutAfterPick(page, before);
+}
 
 // A pen's hover over the canvas in 41 moves, from (600, 250) to `to`, all in
 // one task, before any frame is drawn.
@@ -482,23 +518,37 @@ async function checkReadout(browser, nativeStart) {
     const over = (x, y) => page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
     const readout = () => page.evaluate(() => document.getElementById('readout').textContent);
     const shot = async () => rgbOf(await (await page.$('#canvas')).screenshot({ type: 'png' }));
-    for (const { x, y, line } of readoutCases) {
+    for (const { x, y, line, unrolled } of readoutCases) {
       const before = await picksSoFar(page);
       await over(x, y);
       const got = await readoutAfterPick(page, before);
       check(got === line, `the mouse over (${x}, ${y}) reads "${line}"` +
         (got === line ? '' : `, not "${got}"`));
+      checkUnrolledMark(`the mouse over (${x}, ${y})`, await unrolledMark(page, unrolled), unrolled);
       if (x === 750 && y === 250) {
         await sleep(200);
         check(magenta(await shot(), 750, 250), 'the vertex under the mouse is marked (magenta at it)');
       }
     }
 
+    // The middle mesh faceted like the left one: the left sphere's vertex is
+    // the unrolled mesh's, picked again under the mouse that stays.
     let before = await picksSoFar(page);
+    await over(321, 250);
+    await readoutAfterPick(page, before);
+    const faceted = await shadeAndRepick(page, 'faceted');
+    check(faceted === leftLine, `over the left sphere, the middle made faceted: "${faceted}"`);
+    checkUnrolledMark('the left sphere, the middle faceted too', await unrolledMark(page, '1380'),
+      '1380');
+    await shadeAndRepick(page, 'smooth');
+    checkUnrolledMark('the middle smooth again', await unrolledMark(page, null), null);
+
+    before = await picksSoFar(page);
     await page.touchscreen.tap(box.x + tapped.x + 0.5, box.y + tapped.y + 0.5);
     const got = await readoutAfterPick(page, before);
     check(got === tapped.line, `a tap at (${tapped.x}, ${tapped.y}) reads its vertex 138` +
       (got === tapped.line ? '' : `, not "${got}"`));
+    checkUnrolledMark('the tap', await unrolledMark(page, '138'), '138');
 
     before = await picksSoFar(page);
     await page.evaluate(penBurst, readoutCases[1]);
@@ -513,6 +563,7 @@ async function checkReadout(browser, nativeStart) {
     await page.mouse.move(5, 5);
     const hint = await readout();
     check(hint.startsWith('Point at a sphere'), `off the canvas the line says "${hint}"`);
+    checkUnrolledMark('off the canvas', await unrolledMark(page, null), null);
     await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
     const heading = await (await page.$('h1')).boundingBox();
     await page.mouse.move(heading.x + 10, heading.y + 5);
