@@ -4,248 +4,122 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 #include <utility>
 
 #include "GlHeaders.h"
 
+// In the order of docs/how-it-works.md: the tables of ring and sector values,
+// the smooth vertices ring by ring, their triangles and segments, the faceted
+// faces, the face normal, turning inside out, drawing and the report.
+
 namespace {
-
-// Element counts of one generated mesh, known before the lists are filled so
-// that each list is allocated once.
-struct MeshSizes {
-    std::uint64_t vertices;
-    std::uint64_t triangleIndices;
-    std::uint64_t edgeIndices;
-};
-
-// One vertex per grid point; two triangles per sector in every stack but the
-// two pole stacks, which keep one; one meridian segment per sector and stack,
-// one ring segment per sector on every ring between the poles.
-MeshSizes smoothSizes(std::uint64_t s, std::uint64_t t) {
-    return {(t + 1) * (s + 1), 3 * s * (2 * t - 2), 2 * s * (2 * t - 1)};
-}
-
-// Faces of the first stack are triangles with 3 vertices, 3 triangle indices
-// and 2 edge indices; the last stack's triangles carry 4 edge indices; the
-// quads in between carry 4 vertices, 6 triangle and 4 edge indices.
-MeshSizes facetedSizes(std::uint64_t s, std::uint64_t t) {
-    MeshSizes sizes{3 * s, 3 * s, 2 * s};
-    if (t >= 2) {
-        sizes.vertices += 3 * s + 4 * s * (t - 2);
-        sizes.triangleIndices += 3 * s + 6 * s * (t - 2);
-        sizes.edgeIndices += 4 * s + 4 * s * (t - 2);
-    }
-    return sizes;
-}
-
-// The sizes of the mesh the parameters describe, or nothing when they
-// describe none: no sector or stack, a radius that is not a positive normal
-// float (zero, negative, subnormal, infinite or not a number: the positions or
-// the normals would not be finite, or the triangles would wind inward), or
-// more vertices than the lists can hold. Decided before any list grows.
-std::optional<MeshSizes> meshSizes(float radius, int sectorCount, int stackCount, bool smooth) {
-    if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
-        return std::nullopt;
-    }
-    // A mesh has at least as many vertices as sectors and as stacks, so a
-    // count above the limit is refused before any product; below it the
-    // products fit 64 bits.
-    const auto s = static_cast<std::uint64_t>(sectorCount);
-    const auto t = static_cast<std::uint64_t>(stackCount);
-    if (s > Sphere::kMaxVertexCount || t > Sphere::kMaxVertexCount) {
-        return std::nullopt;
-    }
-    const MeshSizes sizes = smooth ? smoothSizes(s, t) : facetedSizes(s, t);
-    if (sizes.vertices > Sphere::kMaxVertexCount) {
-        return std::nullopt;
-    }
-    return sizes;
-}
-
-template <typename T>
-void releaseStorage(std::vector<T>& list) {
-    std::vector<T>().swap(list);
-}
 
 struct Point {
     float x, y, z;
 };
-using Normal = Point;
 
-// Grid point (i, j) of a sphere, Z up, is made of what ring i and sector j
-// have in common with every other point on them: the ring's distance from the
-// axis, height and t; the sector's cosine, sine and s. So a mesh takes one
-// cosine and sine per ring and per sector, not one per vertex.
-struct GridTables {
-    std::vector<float> ringRadius;  // cos(stack angle) * radius: distance from the axis
-    std::vector<float> ringZ;       // sin(stack angle) * radius
-    std::vector<float> ringT;       // i / stackCount
-    std::vector<float> sectorCos;
-    std::vector<float> sectorSin;
-    std::vector<float> sectorS;  // j / sectorCount
-
-    Point position(int i, int j) const {
-        return {sectorCos[j] * ringRadius[i], sectorSin[j] * ringRadius[i], ringZ[i]};
+// Whether the parameters describe a mesh, decided before any list grows: a
+// radius that is a positive normal float (else the positions or normals would
+// not be finite, or the triangles would wind inward), at least one sector and
+// one stack, and no more vertices than the lists can hold. The products of two
+// int counts fit 64 bits.
+bool describesAMesh(float radius, int sectorCount, int stackCount, bool smooth) {
+    if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
+        return false;
     }
+    const auto s = static_cast<std::uint64_t>(sectorCount);
+    const auto t = static_cast<std::uint64_t>(stackCount);
+    const std::uint64_t facetedVertices = t == 1 ? 3 * s : 2 * s * (2 * t - 1);
+    return (smooth ? (s + 1) * (t + 1) : facetedVertices) <= Sphere::kMaxVertexCount;
+}
+
+// Ring i lies at the stack angle pi/2 - i pi/T, sector j at the sector angle
+// j 2pi/S. The vertices of a ring share their distance from the axis, their
+// height and t; those of a sector their cosine, sine and s. So a mesh takes
+// one cosine and sine per ring and per sector, not one per vertex.
+struct Ring {
+    float xy;  // r cos(stack angle): the distance from the axis
+    float z;   // r sin(stack angle)
+    float t;   // i / T
 };
 
-GridTables gridTables(float radius, int sectorCount, int stackCount) {
+struct Sector {
+    float cosine;  // cos(sector angle)
+    float sine;    // sin(sector angle)
+    float s;       // j / S
+};
+
+std::vector<Ring> ringsOf(float radius, int stackCount) {
     const float pi = std::acos(-1.0f);
     const float stackStep = pi / static_cast<float>(stackCount);
-    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
-    const float halfAngle = pi * 0.5f;
-
-    GridTables grid;
-    const std::size_t rings = static_cast<std::size_t>(stackCount) + 1;
-    const std::size_t sectors = static_cast<std::size_t>(sectorCount) + 1;
-    grid.ringRadius.resize(rings);
-    grid.ringZ.resize(rings);
-    grid.ringT.resize(rings);
-    grid.sectorCos.resize(sectors);
-    grid.sectorSin.resize(sectors);
-    grid.sectorS.resize(sectors);
+    std::vector<Ring> rings(static_cast<std::size_t>(stackCount) + 1);
     for (int i = 0; i <= stackCount; ++i) {
         // From the angle of ring i each time, so that rounding does not pile up.
-        const float stackAngle = halfAngle - static_cast<float>(i) * stackStep;
-        grid.ringRadius[i] = std::cos(stackAngle) * radius;
-        grid.ringZ[i] = std::sin(stackAngle) * radius;
-        grid.ringT[i] = static_cast<float>(i) / static_cast<float>(stackCount);
+        const float stackAngle = pi * 0.5f - static_cast<float>(i) * stackStep;
+        rings[i] = {std::cos(stackAngle) * radius, std::sin(stackAngle) * radius,
+                    static_cast<float>(i) / static_cast<float>(stackCount)};
     }
+    return rings;
+}
+
+std::vector<Sector> sectorsOf(int sectorCount) {
+    const float pi = std::acos(-1.0f);
+    const float sectorStep = (pi + pi) / static_cast<float>(sectorCount);
+    std::vector<Sector> sectors(static_cast<std::size_t>(sectorCount) + 1);
     for (int j = 0; j <= sectorCount; ++j) {
         const float sectorAngle = static_cast<float>(j) * sectorStep;
-        grid.sectorCos[j] = std::cos(sectorAngle);
-        grid.sectorSin[j] = std::sin(sectorAngle);
-        grid.sectorS[j] = static_cast<float>(j) / static_cast<float>(sectorCount);
+        sectors[j] = {std::cos(sectorAngle), std::sin(sectorAngle),
+                      static_cast<float>(j) / static_cast<float>(sectorCount)};
     }
-    return grid;
+    return sectors;
 }
 
-// Index lists are written front to back through a pointer that moves past
-// what it writes.
-void putTriangle(std::uint32_t*& at, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    at[0] = a;
-    at[1] = b;
-    at[2] = c;
-    at += 3;
+// The grid point where a ring meets a sector, Z up.
+Point gridPoint(const Ring& ring, const Sector& sector) {
+    return {sector.cosine * ring.xy, sector.sine * ring.xy, ring.z};
 }
 
-void putSegment(std::uint32_t*& at, std::uint32_t a, std::uint32_t b) {
-    at[0] = a;
-    at[1] = b;
-    at += 2;
+// A row of a turn's matrix times (x, y, z), the products with the zero
+// entries included: they decide the sign of a zero.
+float row(Point p, float a, float b, float c) {
+    return a * p.x + b * p.y + c * p.z;
 }
 
-// The cross product (Q - P) x (R - P) and its length.
-struct Cross {
-    float nx, ny, nz, length;
-};
-
-Cross crossOf(const Point& p, const Point& q, const Point& r) {
-    const float ex1 = q.x - p.x;
-    const float ey1 = q.y - p.y;
-    const float ez1 = q.z - p.z;
-    const float ex2 = r.x - p.x;
-    const float ey2 = r.y - p.y;
-    const float ez2 = r.z - p.z;
-
-    const float nx = ey1 * ez2 - ez1 * ey2;
-    const float ny = ez1 * ex2 - ex1 * ez2;
-    const float nz = ex1 * ey2 - ey1 * ex2;
-    return {nx, ny, nz, std::sqrt(nx * nx + ny * ny + nz * nz)};
-}
-
-Normal normalised(const Cross& c) {
-    // Written so that a NaN length also leaves the zero normal.
-    if (c.length > 0.000001f) {
-        const float lengthInv = 1.0f / c.length;
-        return {c.nx * lengthInv, c.ny * lengthInv, c.nz * lengthInv};
-    }
-    return {0.0f, 0.0f, 0.0f};
-}
-
-// The normal of a triangle whose edges or cross product overflow: worked out
-// again with the corners scaled by a power of two into (-1, 1), which turns
-// no direction. Corners that are not finite have none.
-Normal normalOfFarCorners(const Point& p, const Point& q, const Point& r) {
-    const float farthest =
-        std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x), std::fabs(q.y),
-                  std::fabs(q.z), std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
-    if (!(farthest <= FLT_MAX)) {
-        return {0.0f, 0.0f, 0.0f};
-    }
-    int exponent = 0;
-    std::frexp(farthest, &exponent);
-    auto scaled = [exponent](const Point& a) {
-        return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
-                     std::ldexp(a.z, -exponent)};
-    };
-    return normalised(crossOf(scaled(p), scaled(q), scaled(r)));
-}
-
-// Unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
-// Only finite corners far from the origin (a sphere of radius 3e38) make the
-// length overflow or not a number.
-inline Normal unitNormal(const Point& p, const Point& q, const Point& r) {
-    const Cross cross = crossOf(p, q, r);
-    if (std::isfinite(cross.length)) {
-        return normalised(cross);
-    }
-    return normalOfFarCorners(p, q, r);
-}
-
-// Floats of a packed entry at which each attribute starts.
-constexpr std::size_t kPackedPositionFloat = kPackedPositionOffset / sizeof(float);
-constexpr std::size_t kPackedNormalFloat = kPackedNormalOffset / sizeof(float);
-constexpr std::size_t kPackedTexCoordFloat = kPackedTexCoordOffset / sizeof(float);
-
-// A point or normal turned from Z up to the up axis: the quarter turn about Y
-// (+Z pole to +X) or about X (+Z pole to +Y), written as the full product of
-// the turn's matrix with (x, y, z). The products with the zero entries stay:
-// they decide the sign of a zero result, so that the turned values are
-// exactly those of the matrix product.
-template <int Axis>
-Point turned(const Point& p) {
-    if constexpr (Axis == 1) {
-        return {0.0f * p.x + 0.0f * p.y + 1.0f * p.z, 0.0f * p.x + 1.0f * p.y + 0.0f * p.z,
-                -1.0f * p.x + 0.0f * p.y + 0.0f * p.z};
-    } else if constexpr (Axis == 2) {
-        return {1.0f * p.x + 0.0f * p.y + 0.0f * p.z, 0.0f * p.x + 0.0f * p.y + 1.0f * p.z,
-                0.0f * p.x + -1.0f * p.y + 0.0f * p.z};
-    } else {
-        return p;
+// Runs make(turned) with the turn from Z up to the up axis, chosen once for
+// all the vertices that make's loops turn.
+template <typename Make>
+void withTurnTo(int upAxis, Make&& make) {
+    switch (upAxis) {
+        case 1:  // a quarter turn about Y: the +Z pole to +X
+            make([](Point p) { return Point{row(p, 0, 0, 1), row(p, 0, 1, 0), row(p, -1, 0, 0)}; });
+            break;
+        case 3:  // no turn
+            make([](Point p) { return p; });
+            break;
+        default:  // a quarter turn about X: the +Z pole to +Y
+            make([](Point p) { return Point{row(p, 1, 0, 0), row(p, 0, 0, 1), row(p, 0, -1, 0)}; });
+            break;
     }
 }
 
-// The next count values of a list reserved at its final size, a ring or a
-// stack at a time: resize zeroes them just before the mesh's values replace
-// them, while they are still in the cache, so the zero-fill costs no second
-// trip through memory and the list never reallocates.
-template <typename T>
-T* grow(std::vector<T>& list, std::size_t count) {
-    const std::size_t start = list.size();
-    list.resize(start + count);
-    return list.data() + start;
-}
-
-// Where the next vertex goes in each of the four per-vertex lists; put
-// writes it and moves past it, as the index lists are written.
-struct VertexCursor {
+// Every list is written front to back through pointers that move past what
+// they write. A vertex goes to the three attribute lists and, with the same
+// values, to its packed entry (position, normal, s, t).
+struct VertexWriter {
     float* position;
     float* normal;
     float* texCoord;
     float* packed;
 
-    // The same values in the attribute lists and in the packed entry.
-    void put(const Point& p, const Normal& n, float s, float t) {
-        position[0] = packed[kPackedPositionFloat] = p.x;
-        position[1] = packed[kPackedPositionFloat + 1] = p.y;
-        position[2] = packed[kPackedPositionFloat + 2] = p.z;
-        normal[0] = packed[kPackedNormalFloat] = n.x;
-        normal[1] = packed[kPackedNormalFloat + 1] = n.y;
-        normal[2] = packed[kPackedNormalFloat + 2] = n.z;
-        texCoord[0] = packed[kPackedTexCoordFloat] = s;
-        texCoord[1] = packed[kPackedTexCoordFloat + 1] = t;
+    void put(Point p, Point n, float s, float t) {
+        position[0] = packed[0] = p.x;
+        position[1] = packed[1] = p.y;
+        position[2] = packed[2] = p.z;
+        normal[0] = packed[3] = n.x;
+        normal[1] = packed[4] = n.y;
+        normal[2] = packed[5] = n.z;
+        texCoord[0] = packed[6] = s;
+        texCoord[1] = packed[7] = t;
         position += 3;
         normal += 3;
         texCoord += 2;
@@ -253,194 +127,21 @@ struct VertexCursor {
     }
 };
 
-// The four per-vertex lists, reserved at the mesh's size and grown a ring or
-// a stack at a time.
-struct VertexLists {
-    VertexLists(std::vector<float>& vertexCoords, std::vector<float>& normalCoords,
-                std::vector<float>& texCoords, std::vector<float>& packedVertices,
-                std::size_t vertices)
-        : positions(vertexCoords),
-          normals(normalCoords),
-          texCoords(texCoords),
-          packed(packedVertices) {
-        positions.reserve(3 * vertices);
-        normals.reserve(3 * vertices);
-        texCoords.reserve(2 * vertices);
-        packed.reserve(kPackedFloats * vertices);
-    }
-
-    // Room for the next count vertices.
-    VertexCursor next(std::size_t count) {
-        return {grow(positions, 3 * count), grow(normals, 3 * count), grow(texCoords, 2 * count),
-                grow(packed, kPackedFloats * count)};
-    }
-
-    std::vector<float>& positions;
-    std::vector<float>& normals;
-    std::vector<float>& texCoords;
-    std::vector<float>& packed;
-};
-
-// The two index lists, likewise.
-struct IndexLists {
-    IndexLists(std::vector<std::uint32_t>& triangleIndices, std::vector<std::uint32_t>& edgeIndices,
-               const MeshSizes& sizes)
-        : triangles(triangleIndices), edges(edgeIndices) {
-        triangles.reserve(sizes.triangleIndices);
-        edges.reserve(sizes.edgeIndices);
-    }
-
-    std::vector<std::uint32_t>& triangles;
-    std::vector<std::uint32_t>& edges;
-};
-
-// Smooth vertices, ring by ring from the +Z pole, turned as they are written.
-template <int Axis>
-void writeSmoothVertices(const GridTables& grid, float inverseRadius, int sectorCount,
-                         int stackCount, VertexLists& lists) {
-    const std::size_t ringSize = static_cast<std::size_t>(sectorCount) + 1;
-    for (int i = 0; i <= stackCount; ++i) {
-        VertexCursor out = lists.next(ringSize);
-        const float ringRadius = grid.ringRadius[i];
-        const float z = grid.ringZ[i];
-        const float t = grid.ringT[i];
-        for (int j = 0; j <= sectorCount; ++j) {
-            const Point p =
-                turned<Axis>({grid.sectorCos[j] * ringRadius, grid.sectorSin[j] * ringRadius, z});
-            // The radial normal is the position times the reciprocal of the radius,
-            // scaled after the turn with the same bits as before it: the turn only
-            // moves and negates coordinates (its zero terms only decide the sign of
-            // a zero), and a positive scale that never rounds a coordinate to zero
-            // keeps every sign and every zero.
-            const Normal n{p.x * inverseRadius, p.y * inverseRadius, p.z * inverseRadius};
-            out.put(p, n, grid.sectorS[j], t);
-        }
-    }
+// Vertex numbers fit 32 bits: the size of the mesh was checked.
+void putTriangle(std::uint32_t*& at, std::size_t a, std::size_t b, std::size_t c) {
+    at[0] = static_cast<std::uint32_t>(a);
+    at[1] = static_cast<std::uint32_t>(b);
+    at[2] = static_cast<std::uint32_t>(c);
+    at += 3;
 }
 
-// Smooth triangles and segments, stack by stack. The pole stacks keep only
-// the triangle that does not touch the pole ring; the segments are one
-// meridian piece per sector and, below ring 0, one ring piece.
-void writeSmoothIndices(int sectorCount, int stackCount, IndexLists& lists) {
-    const auto sectors = static_cast<std::uint32_t>(sectorCount);
-    const std::uint32_t ringSize = sectors + 1;
-    for (int i = 0; i < stackCount; ++i) {
-        const bool upper = i != 0;
-        const bool lower = i != stackCount - 1;
-        const std::size_t trianglesPerSector = std::size_t{upper} + std::size_t{lower};
-        const std::size_t segmentsPerSector = 1 + std::size_t{upper};
-        std::uint32_t* triangle = grow(lists.triangles, 3 * trianglesPerSector * sectors);
-        std::uint32_t* edge = grow(lists.edges, 2 * segmentsPerSector * sectors);
-        std::uint32_t k1 = static_cast<std::uint32_t>(i) * ringSize;  // ring i
-        std::uint32_t k2 = k1 + ringSize;                             // ring i + 1
-        for (std::uint32_t j = 0; j < sectors; ++j, ++k1, ++k2) {
-            if (upper) {
-                putTriangle(triangle, k1, k2, k1 + 1);
-            }
-            if (lower) {
-                putTriangle(triangle, k1 + 1, k2, k2 + 1);
-            }
-            putSegment(edge, k1, k2);
-            if (upper) {
-                putSegment(edge, k1, k1 + 1);
-            }
-        }
-    }
+void putSegment(std::uint32_t*& at, std::size_t a, std::size_t b) {
+    at[0] = static_cast<std::uint32_t>(a);
+    at[1] = static_cast<std::uint32_t>(b);
+    at += 2;
 }
 
-// The shape of the faces of stack i. The first stack's upper ring is the
-// pole: triangles (P1, P2, P4). The last stack's lower ring is the other
-// pole: triangles (P1, P2, P3). Between them quads. Tested first for the
-// first stack, so that a single stack is shaped like a first one.
-enum class FaceShape { firstStack, lastStack, quad };
-
-FaceShape faceShape(int i, int stackCount) {
-    if (i == 0) {
-        return FaceShape::firstStack;
-    }
-    return i == stackCount - 1 ? FaceShape::lastStack : FaceShape::quad;
-}
-
-std::size_t verticesPerFace(FaceShape shape) {
-    return shape == FaceShape::quad ? 4 : 3;
-}
-
-// Faceted vertices, face by face: copies of the corners, each with the
-// normal of the face, turned as they are written. P1, P3 lie on the upper
-// ring of the stack, P2, P4 below them.
-template <int Axis>
-void writeFacetedVertices(const GridTables& grid, int sectorCount, int stackCount,
-                          VertexLists& lists) {
-    for (int i = 0; i < stackCount; ++i) {
-        const FaceShape shape = faceShape(i, stackCount);
-        VertexCursor out =
-            lists.next(verticesPerFace(shape) * static_cast<std::size_t>(sectorCount));
-        const float upperT = grid.ringT[i];
-        const float lowerT = grid.ringT[i + 1];
-        // Each face's left corners are the right corners of the face before it.
-        Point p1 = grid.position(i, 0);
-        Point p2 = grid.position(i + 1, 0);
-        Point turned1 = turned<Axis>(p1);
-        Point turned2 = turned<Axis>(p2);
-        for (int j = 0; j < sectorCount; ++j) {
-            const Point p3 = grid.position(i, j + 1);
-            const Point p4 = grid.position(i + 1, j + 1);
-            const Point turned3 = turned<Axis>(p3);
-            const Point turned4 = turned<Axis>(p4);
-            const float s = grid.sectorS[j];
-            const float nextS = grid.sectorS[j + 1];
-            if (shape == FaceShape::firstStack) {
-                const Normal n = turned<Axis>(unitNormal(p1, p2, p4));
-                out.put(turned1, n, s, upperT);
-                out.put(turned2, n, s, lowerT);
-                out.put(turned4, n, nextS, lowerT);
-            } else {
-                // A quad is planar: its first triangle's normal serves all four corners.
-                const Normal n = turned<Axis>(unitNormal(p1, p2, p3));
-                out.put(turned1, n, s, upperT);
-                out.put(turned2, n, s, lowerT);
-                out.put(turned3, n, nextS, upperT);
-                if (shape == FaceShape::quad) {
-                    out.put(turned4, n, nextS, lowerT);
-                }
-            }
-            p1 = p3;
-            p2 = p4;
-            turned1 = turned3;
-            turned2 = turned4;
-        }
-    }
-}
-
-// Faceted triangles and segments: vertex k is the first corner of the face.
-// The segment (k, k + 1) is the meridian piece P1-P2, (k, k + 2) the ring
-// piece P1-P3, which the first stack, whose upper ring is the pole, lacks.
-void writeFacetedIndices(int sectorCount, int stackCount, IndexLists& lists) {
-    const auto sectors = static_cast<std::size_t>(sectorCount);
-    std::uint32_t k = 0;
-    for (int i = 0; i < stackCount; ++i) {
-        const FaceShape shape = faceShape(i, stackCount);
-        const std::size_t trianglesPerFace = shape == FaceShape::quad ? 2 : 1;
-        const std::size_t segmentsPerFace = shape == FaceShape::firstStack ? 1 : 2;
-        std::uint32_t* triangle = grow(lists.triangles, 3 * trianglesPerFace * sectors);
-        std::uint32_t* edge = grow(lists.edges, 2 * segmentsPerFace * sectors);
-        for (int j = 0; j < sectorCount; ++j) {
-            putTriangle(triangle, k, k + 1, k + 2);
-            putSegment(edge, k, k + 1);
-            if (shape == FaceShape::firstStack) {
-                k += 3;
-                continue;
-            }
-            putSegment(edge, k, k + 2);
-            if (shape == FaceShape::quad) {
-                putTriangle(triangle, k + 2, k + 1, k + 3);
-                k += 4;
-            } else {
-                k += 3;
-            }
-        }
-    }
-}
+inline Point unitNormal(Point p, Point q, Point r);  // below, with faceNormal
 
 }  // namespace
 
@@ -458,82 +159,225 @@ Sphere::Sphere(float radius, int sectorCount, int stackCount, bool smoothShading
     }
 }
 
-// Both generations write each list once, in its final order and with its
-// final values: the vertices turned to the up axis (any axis but 1 and 3
-// turns like Y) and their packed entries in the same pass.
+// Empty lists, their storage released. Generation writes the packed list in
+// the same pass as the others, so all six go together.
+void Sphere::clearMesh() {
+    std::vector<float>().swap(vertexCoords);
+    std::vector<float>().swap(normalCoords);
+    std::vector<float>().swap(texCoords);
+    std::vector<std::uint32_t>().swap(triangleIndices);
+    std::vector<std::uint32_t>().swap(edgeIndices);
+    std::vector<float>().swap(packedVertices);
+}
+
+// Every list at its final size, before any value is written.
+void Sphere::sizeMesh(std::size_t vertices, std::size_t triangles, std::size_t segments) {
+    vertexCoords.resize(3 * vertices);
+    normalCoords.resize(3 * vertices);
+    texCoords.resize(2 * vertices);
+    packedVertices.resize(kPackedFloats * vertices);
+    triangleIndices.resize(3 * triangles);
+    edgeIndices.resize(2 * segments);
+}
+
 void Sphere::generateSmooth() {
     smoothShading = true;
     clearMesh();
-    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, true);
-    if (!sizes) {
+    if (!describesAMesh(radius, sectorCount, stackCount, true)) {
         return;
     }
-    const GridTables grid = gridTables(radius, sectorCount, stackCount);
+    const std::vector<Ring> ringTable = ringsOf(radius, stackCount);
+    const std::vector<Sector> sectorTable = sectorsOf(sectorCount);
+    const auto sectors = static_cast<std::size_t>(sectorCount);
+    const auto stacks = static_cast<std::size_t>(stackCount);
+    const std::size_t ringSize = sectors + 1;
+    // Two triangles per sector in every stack but the two by the poles, which
+    // keep one; a meridian segment per sector in every stack, and a ring
+    // segment per sector on every ring between the poles.
+    sizeMesh(ringSize * (stacks + 1), 2 * sectors * (stacks - 1), sectors * (2 * stacks - 1));
+
+    // Vertex (i, j) is number i (S + 1) + j, ring by ring from the +Z pole; the
+    // last of each ring repeats the first with s = 1. The normal, the position
+    // times the reciprocal of the radius, has the same bits scaled after the
+    // turn as before it: the turn only moves and negates coordinates.
     const float inverseRadius = 1.0f / radius;
-    VertexLists vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
-    switch (upAxis) {
-        case 1:
-            writeSmoothVertices<1>(grid, inverseRadius, sectorCount, stackCount, vertices);
-            break;
-        case 3:
-            writeSmoothVertices<3>(grid, inverseRadius, sectorCount, stackCount, vertices);
-            break;
-        default:
-            writeSmoothVertices<2>(grid, inverseRadius, sectorCount, stackCount, vertices);
-            break;
+    VertexWriter out{vertexCoords.data(), normalCoords.data(), texCoords.data(),
+                     packedVertices.data()};
+    withTurnTo(upAxis, [&](auto turned) {
+        for (const Ring ring : ringTable) {
+            for (const Sector& sector : sectorTable) {
+                const Point p = turned(gridPoint(ring, sector));
+                out.put(p, {p.x * inverseRadius, p.y * inverseRadius, p.z * inverseRadius},
+                        sector.s, ring.t);
+            }
+        }
+    });
+
+    // k1 is vertex (i, j) on the upper ring of stack i, k2 the one below it.
+    // Their cell makes two triangles, counter-clockwise seen from outside, but
+    // by a pole only the one off the pole ring; its segments are the meridian
+    // piece (k1, k2) and, below ring 0, the ring piece (k1, k1 + 1).
+    std::uint32_t* triangle = triangleIndices.data();
+    std::uint32_t* segment = edgeIndices.data();
+    for (std::size_t i = 0; i < stacks; ++i) {
+        const bool belowNorthPole = i != 0;
+        const bool aboveSouthPole = i != stacks - 1;
+        std::size_t k1 = i * ringSize;
+        std::size_t k2 = k1 + ringSize;
+        for (std::size_t j = 0; j < sectors; ++j, ++k1, ++k2) {
+            if (belowNorthPole) {
+                putTriangle(triangle, k1, k2, k1 + 1);
+            }
+            if (aboveSouthPole) {
+                putTriangle(triangle, k1 + 1, k2, k2 + 1);
+            }
+            putSegment(segment, k1, k2);
+            if (belowNorthPole) {
+                putSegment(segment, k1, k1 + 1);
+            }
+        }
     }
-    IndexLists indices(triangleIndices, edgeIndices, *sizes);
-    writeSmoothIndices(sectorCount, stackCount, indices);
 }
 
 void Sphere::generateFaceted() {
     smoothShading = false;
     clearMesh();
-    const std::optional<MeshSizes> sizes = meshSizes(radius, sectorCount, stackCount, false);
-    if (!sizes) {
+    if (!describesAMesh(radius, sectorCount, stackCount, false)) {
         return;
     }
-    const GridTables grid = gridTables(radius, sectorCount, stackCount);
-    VertexLists vertices(vertexCoords, normalCoords, texCoords, packedVertices, sizes->vertices);
-    switch (upAxis) {
-        case 1:
-            writeFacetedVertices<1>(grid, sectorCount, stackCount, vertices);
-            break;
-        case 3:
-            writeFacetedVertices<3>(grid, sectorCount, stackCount, vertices);
-            break;
-        default:
-            writeFacetedVertices<2>(grid, sectorCount, stackCount, vertices);
-            break;
+    const std::vector<Ring> ringTable = ringsOf(radius, stackCount);
+    const std::vector<Sector> sectorTable = sectorsOf(sectorCount);
+    const auto sectors = static_cast<std::size_t>(sectorCount);
+    const auto stacks = static_cast<std::size_t>(stackCount);
+    // A face by a pole has 3 corners and a triangle, a quad 4 and two; each has
+    // two segments but in the first stack, which a single stack counts as.
+    if (stacks == 1) {
+        sizeMesh(3 * sectors, sectors, sectors);
+    } else {
+        sizeMesh(2 * sectors * (2 * stacks - 1), 2 * sectors * (stacks - 1),
+                 sectors * (2 * stacks - 1));
     }
-    IndexLists indices(triangleIndices, edgeIndices, *sizes);
-    writeFacetedIndices(sectorCount, stackCount, indices);
+
+    // Each face has its own copies of its corners, all with the face's normal,
+    // and k numbers its first corner. P1, P3 lie on the upper ring of stack i,
+    // P2, P4 below them. The first stack's faces are the triangles P1, P2, P4
+    // (its upper ring is the pole), the last stack's P1, P2, P3; between them
+    // quads, planar, so that the normal of P1, P2, P3 serves all four corners.
+    // Segment (k, k + 1) is the meridian piece P1-P2, (k, k + 2) the ring
+    // piece P1-P3, which the first stack lacks.
+    VertexWriter out{vertexCoords.data(), normalCoords.data(), texCoords.data(),
+                     packedVertices.data()};
+    std::uint32_t* triangle = triangleIndices.data();
+    std::uint32_t* segment = edgeIndices.data();
+    withTurnTo(upAxis, [&](auto turned) {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < stacks; ++i) {
+            const bool firstStack = i == 0;  // tested first: a single stack is a first one
+            const bool quads = !firstStack && i != stacks - 1;
+            const Ring upper = ringTable[i];
+            const Ring lower = ringTable[i + 1];
+            // Each face's left corners are the right corners of the face before.
+            Point p1 = gridPoint(upper, sectorTable[0]);
+            Point p2 = gridPoint(lower, sectorTable[0]);
+            Point turned1 = turned(p1);
+            Point turned2 = turned(p2);
+            for (std::size_t j = 0; j < sectors; ++j) {
+                const float leftS = sectorTable[j].s;
+                const Sector right = sectorTable[j + 1];
+                const Point p3 = gridPoint(upper, right);
+                const Point p4 = gridPoint(lower, right);
+                // The normal first: it takes longest, and the turns overlap it.
+                const Point n = turned(unitNormal(p1, p2, firstStack ? p4 : p3));
+                const Point turned3 = turned(p3);
+                const Point turned4 = turned(p4);
+                out.put(turned1, n, leftS, upper.t);
+                out.put(turned2, n, leftS, lower.t);
+                if (firstStack) {
+                    out.put(turned4, n, right.s, lower.t);
+                } else {
+                    out.put(turned3, n, right.s, upper.t);
+                }
+                putTriangle(triangle, k, k + 1, k + 2);
+                putSegment(segment, k, k + 1);
+                if (!firstStack) {
+                    putSegment(segment, k, k + 2);
+                }
+                if (quads) {
+                    out.put(turned4, n, right.s, lower.t);
+                    putTriangle(triangle, k + 2, k + 1, k + 3);
+                }
+                k += quads ? 4 : 3;
+                p1 = p3;
+                p2 = p4;
+                turned1 = turned3;
+                turned2 = turned4;
+            }
+        }
+    });
 }
+
+namespace {
+
+// (Q - P) x (R - P): it points to where P, Q, R are seen counter-clockwise.
+Point crossProduct(Point p, Point q, Point r) {
+    const Point e1{q.x - p.x, q.y - p.y, q.z - p.z};
+    const Point e2{r.x - p.x, r.y - p.y, r.z - p.z};
+    return {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+}
+
+// n times the reciprocal of its length, or (0, 0, 0) when that length is at
+// most 1e-6 or not a number.
+Point unitLength(Point n) {
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (length > 0.000001f) {
+        const float lengthInv = 1.0f / length;
+        return {n.x * lengthInv, n.y * lengthInv, n.z * lengthInv};
+    }
+    return {0.0f, 0.0f, 0.0f};
+}
+
+// Finite corners far from the origin (a sphere of radius 3e38) overflow the
+// edges or the cross product; scaled by a power of two into (-1, 1), which
+// turns no direction, they do not. Corners that are not finite have no normal.
+Point normalOfFarCorners(Point p, Point q, Point r) {
+    const float farthest =
+        std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), std::fabs(q.x), std::fabs(q.y),
+                  std::fabs(q.z), std::fabs(r.x), std::fabs(r.y), std::fabs(r.z)});
+    if (!(farthest <= FLT_MAX)) {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    int exponent = 0;
+    std::frexp(farthest, &exponent);
+    auto scaled = [exponent](Point a) {
+        return Point{std::ldexp(a.x, -exponent), std::ldexp(a.y, -exponent),
+                     std::ldexp(a.z, -exponent)};
+    };
+    return unitLength(crossProduct(scaled(p), scaled(q), scaled(r)));
+}
+
+// The unit normal of the triangle P, Q, R, or (0, 0, 0) for a degenerate one.
+inline Point unitNormal(Point p, Point q, Point r) {
+    const Point n = crossProduct(p, q, r);
+    if (std::isfinite(n.x * n.x + n.y * n.y + n.z * n.z)) {
+        return unitLength(n);
+    }
+    return normalOfFarCorners(p, q, r);
+}
+
+}  // namespace
 
 std::vector<float> Sphere::faceNormal(float x1, float y1, float z1, float x2, float y2, float z2,
                                       float x3, float y3, float z3) {
-    const Normal normal = unitNormal({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3});
+    const Point normal = unitNormal({x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3});
     return {normal.x, normal.y, normal.z};
 }
 
-// Generation writes the packed list in the same pass as the others, so all
-// six go together.
-void Sphere::clearMesh() {
-    releaseStorage(vertexCoords);
-    releaseStorage(normalCoords);
-    releaseStorage(texCoords);
-    releaseStorage(triangleIndices);
-    releaseStorage(edgeIndices);
-    releaseStorage(packedVertices);
-}
-
+// The normal of packed entry k is its floats 3 to 5.
 void Sphere::reverseNormals() {
     for (std::size_t k = 0; 3 * k < normalCoords.size(); ++k) {
-        float* normal = &normalCoords[3 * k];
-        float* packed = &packedVertices[kPackedFloats * k + kPackedNormalFloat];
-        for (int c = 0; c < 3; ++c) {
-            normal[c] *= -1.0f;
-            packed[c] = normal[c];
+        for (std::size_t c = 0; c < 3; ++c) {
+            normalCoords[3 * k + c] *= -1.0f;
+            packedVertices[kPackedFloats * k + 3 + c] = normalCoords[3 * k + c];
         }
     }
     for (std::size_t i = 0; i < triangleIndices.size(); i += 3) {
@@ -549,13 +393,13 @@ void Sphere::drawFilled() const {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
     // An empty mesh has no storage to offset into; its draw reads nothing.
-    const float* packed = packedVertices.data();
-    auto attribute = [packed](std::size_t firstFloat) {
-        return packed != nullptr ? packed + firstFloat : packed;
+    const auto* packed = reinterpret_cast<const char*>(packedVertices.data());
+    auto attribute = [packed](std::size_t offset) {
+        return packed != nullptr ? packed + offset : packed;
     };
-    glVertexPointer(3, GL_FLOAT, packedStride, attribute(kPackedPositionFloat));
-    glNormalPointer(GL_FLOAT, packedStride, attribute(kPackedNormalFloat));
-    glTexCoordPointer(2, GL_FLOAT, packedStride, attribute(kPackedTexCoordFloat));
+    glVertexPointer(3, GL_FLOAT, packedStride, attribute(kPackedPositionOffset));
+    glNormalPointer(GL_FLOAT, packedStride, attribute(kPackedNormalOffset));
+    glTexCoordPointer(2, GL_FLOAT, packedStride, attribute(kPackedTexCoordOffset));
 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleIndices.size()), GL_UNSIGNED_INT,
                    triangleIndices.data());
@@ -587,26 +431,6 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
     glEnable(GL_TEXTURE_2D);
 }
 #endif
-
-std::uint32_t Sphere::getVertexCount() const {
-    return static_cast<std::uint32_t>(vertexCoords.size()) / 3;
-}
-
-std::uint32_t Sphere::getNormalCount() const {
-    return static_cast<std::uint32_t>(normalCoords.size()) / 3;
-}
-
-std::uint32_t Sphere::getTexCoordCount() const {
-    return static_cast<std::uint32_t>(texCoords.size()) / 2;
-}
-
-std::uint32_t Sphere::getIndexCount() const {
-    return static_cast<std::uint32_t>(triangleIndices.size());
-}
-
-std::uint32_t Sphere::getTriangleCount() const {
-    return getIndexCount() / 3;
-}
 
 void Sphere::printReport(std::ostream& out) const {
     // The axis the mesh was turned to: only 3 leaves it about Z.

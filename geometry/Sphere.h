@@ -37,6 +37,7 @@
 // but the report it is asked for. Running out of memory while the lists grow
 // is not caught. No locking: change a sphere from one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -86,11 +87,21 @@ public:
     int getUpAxis() const { return upAxis; }
     int getPackedStride() const { return packedStride; }
 
-    std::uint32_t getVertexCount() const;
-    std::uint32_t getNormalCount() const;
-    std::uint32_t getTexCoordCount() const;
-    std::uint32_t getIndexCount() const;
-    std::uint32_t getTriangleCount() const;
+    // Element counts, taken as 32-bit unsigned, per vertex, normal, texture
+    // coordinate pair, index and triangle.
+    std::uint32_t getVertexCount() const {
+        return static_cast<std::uint32_t>(vertexCoords.size()) / 3;
+    }
+    std::uint32_t getNormalCount() const {
+        return static_cast<std::uint32_t>(normalCoords.size()) / 3;
+    }
+    std::uint32_t getTexCoordCount() const {
+        return static_cast<std::uint32_t>(texCoords.size()) / 2;
+    }
+    std::uint32_t getIndexCount() const {
+        return static_cast<std::uint32_t>(triangleIndices.size());
+    }
+    std::uint32_t getTriangleCount() const { return getIndexCount() / 3; }
 
     const std::vector<float>& getVertexCoords() const { return vertexCoords; }
     const std::vector<float>& getNormalCoords() const { return normalCoords; }
@@ -101,6 +112,7 @@ public:
 
 private:
     void clearMesh();
+    void sizeMesh(std::size_t vertices, std::size_t triangles, std::size_t segments);
 
     float radius;
     int sectorCount;

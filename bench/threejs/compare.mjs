@@ -126,7 +126,7 @@ for (let round = 1; round <= rounds; ++round) {
         runThree();
         ours = timeOurs(benchSphere, options);
     }
-    console.log(`round ${round} (${round % 2 === 1 ? 'ours first' : 'three.js first'}), ms per mesh: floor / ours / three.js`);
+    console.log(`round ${round} (${round % 2 === 1 ? 'ours first' : 'three.js first'}), ms per mesh: floor / ours / three.js, then the round's x_floor and three/ours`);
     for (const mesh of measured) {
         const mine = ours[mesh.label];
         vertices[mesh.label] = mine.vertices;
@@ -136,7 +136,8 @@ for (let round = 1; round <= rounds; ++round) {
         r.three.push(three[mesh.label]);
         r.oursToFloor.push(mine.construct / mine.floor);
         r.threeToOurs.push(three[mesh.label] / mine.construct);
-        console.log(`  ${mesh.label.padEnd(18)} ${(mine.floor * 1e3).toFixed(3)} / ${(mine.construct * 1e3).toFixed(3)} / ${(three[mesh.label] * 1e3).toFixed(3)}`);
+        console.log(`  ${mesh.label.padEnd(18)} ${(mine.floor * 1e3).toFixed(3)} / ${(mine.construct * 1e3).toFixed(3)} / ${(three[mesh.label] * 1e3).toFixed(3)}`
+                    + `  ${r.oursToFloor.at(-1).toFixed(3)} ${r.threeToOurs.at(-1).toFixed(3)}`);
     }
 }
 
