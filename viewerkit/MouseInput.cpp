@@ -1,5 +1,6 @@
 #include "MouseInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GlutHeaders.h"
@@ -59,6 +60,19 @@ bool zoomByDrag(DragState& drag, float pixelsDown) {
     return drag.viewDistance != before;
 }
 
+bool zoomWithinRange(DragState& drag, float pixelsDown) {
+    const float before = drag.viewDistance;
+    const float wanted = before - pixelsDown * kDistancePerPixel;
+    if (std::isnan(wanted)) {
+        return false;
+    }
+    // A bound that the distance is already past is where it stands.
+    const float nearest = std::min(kNearestZoomDistance, before);
+    const float farthest = std::max(kFarthestZoomDistance, before);
+    drag.viewDistance = std::clamp(wanted, nearest, farthest);
+    return drag.viewDistance != before;
+}
+
 int wheelNotches(int button, int state) {
     constexpr int kWheelUpButton = 3;
     constexpr int kWheelDownButton = 4;
@@ -71,10 +85,10 @@ int wheelNotches(int button, int state) {
     return button == kWheelDownButton ? -1 : 0;
 }
 
-bool turnWheel(DragState& drag, int notches) {
-    return zoomByDrag(drag, static_cast<float>(notches) * kWheelNotchPixels);
+bool turnWheel(DragState& drag, float notches) {
+    return zoomWithinRange(drag, notches * kWheelNotchPixels);
 }
 
 bool pinch(DragState& drag, float spreadPixels) {
-    return zoomByDrag(drag, spreadPixels / drag.pixelDensity);
+    return zoomWithinRange(drag, spreadPixels / drag.pixelDensity);
 }

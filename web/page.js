@@ -3,8 +3,9 @@
 // viewer, and shows the viewer's reports. The viewer hands its state over
 // after every frame it draws (Module.onViewerState) and the report of every
 // mesh it builds (Module.onMeshReport); the controls ask for changes through
-// its two exported functions. The earth image (earth-image.js) and a lost
-// context (lost-context.js) have modules of their own.
+// its two exported functions. The earth image (earth-image.js), a lost
+// context (lost-context.js) and the canvas's pointer (pointer.js, which this
+// hands the viewer's picks and changes of state) have modules of their own.
 'use strict';
 
 (function () {
@@ -153,6 +154,7 @@
     // For the page's other parts (layout.js, diagram.js, download.js).
     document.dispatchEvent(new CustomEvent('viewerstate', { detail: state }));
     if (changed) {
+      window.spheremodernPointer.viewChanged();
       $('overlay').textContent = state.overlay;
       $('title').textContent = state.title;
       if (pending === null) {
@@ -192,12 +194,14 @@
     report('address: ' + problem, true, 'address-lines');
   }
 
-  // When nothing can be drawn, the message takes the place of the canvas and
-  // of the overlay and controls beside it, which would stand there empty.
+  // When nothing can be drawn, the message takes the place of the canvas, the
+  // line under it, and the overlay and controls beside it, which would stand
+  // there empty.
   function stop(message, line) {
     $('stopped').textContent = message;
     $('stopped').hidden = false;
     $('canvas').hidden = true;
+    $('readout').hidden = true;
     $('beside').hidden = true;
     $('earth-image').hidden = true;
     report(line, true);
@@ -218,6 +222,7 @@
   window.Module = {
     canvas: $('canvas'),
     print: (text) => report(text, false),
+    onPick: (pick) => window.spheremodernPointer.showPick(pick),
     printErr: (text) => report(text, true),
     // Opened as a file, most browsers refuse to fetch the program beside it.
     onAbort: () => {

@@ -316,7 +316,8 @@ const ViewerDescription kModernDescription = {
     "  arrow keys         right / left: a sector more / fewer; up / down: a stack\n"
     "  f or F             middle and right mesh smooth or faceted\n"
     "  x, y or z          the poles on that axis\n"
-    "  mouse wheel        up / down: move the row nearer / away, 0.4 units a notch\n"
+    "  mouse wheel        up / down: move the row nearer / away, 0.4 units a notch,\n"
+    "                     from 2 to 100 units away\n"
     "  i or I             inspect: a left click prints the vertex under the pointer\n"};
 
 }  // namespace
@@ -439,7 +440,11 @@ void pressKey(ModernState& state, unsigned char key) {
         return;
     }
     if (key == 'i' || key == 'I') {
-        setInspectMode(state, !state.inspect.on);
+        const bool on = !state.inspect.on;
+        setInspectMode(state, on);
+        std::cout << (on ? "inspect mode on: a left click names the vertex under the pointer"
+                         : "inspect mode off")
+                  << std::endl;
         return;
     }
     if (applyMeshKey(key, state.meshSettings)) {
@@ -455,7 +460,7 @@ void pressSpecialKey(ModernState& state, int key) {
 
 void pressMouse(ModernState& state, int button, int buttonState, int x, int y) {
     pressMouseButton(state.drag, button, buttonState, x, y);
-    if (turnWheel(state.drag, wheelNotches(button, buttonState))) {
+    if (turnWheel(state.drag, static_cast<float>(wheelNotches(button, buttonState)))) {
         state.sceneChanged = true;
     }
     InspectState& inspect = state.inspect;
@@ -467,6 +472,16 @@ void pressMouse(ModernState& state, int button, int buttonState, int x, int y) {
     if (clicked) {
         const std::string line = readoutLine(inspectAt(state, x + 0.5, y + 0.5));
         std::cout << (line.empty() ? kNothingPicked : line) << std::endl;
+    }
+}
+
+void pressPagePointer(ModernState& state, int button, bool down, int x, int y) {
+    pressMouseButton(state.drag, button, down ? GLUT_DOWN : GLUT_UP, x, y);
+    // What was pointed at turns or moves away with the drag that begins.
+    InspectState& inspect = state.inspect;
+    if (down && inspect.marked.sphere != kNoSphere) {
+        inspect.marked = VertexReadout{};
+        state.sceneChanged = true;
     }
 }
 
@@ -495,9 +510,6 @@ void setInspectMode(ModernState& state, bool on) {
         inspect = InspectState{};
     }
     inspect.on = on;
-    std::cout << (on ? "inspect mode on: a left click names the vertex under the pointer"
-                     : "inspect mode off")
-              << std::endl;
 }
 
 VertexReadout inspectAt(ModernState& state, double x, double y) {
@@ -653,7 +665,44 @@ EMSCRIPTEN_KEEPALIVE int spheremodernPick(double cssX, double cssY, double cssWi
 EMSCRIPTEN_KEEPALIVE void spheremodernPinch(double spreadCssPixels, double cssHeight) {
     ModernState& state = *callbackState;
     const double spread = windowPixelsOfCss(spreadCssPixels, cssHeight, state.windowHeight);
-    if (pinch(state.drag, static_cast<float>(spread))) {
+    if (pinch(state.drag, floatOfPageNumber(spread))) {
+        state.sceneChanged = true;
+    }
+}
+
+// The page's pointer: a press (down non-zero) or release of a freeglut
+// button code at CSS pixel (cssX, cssY) of a canvas shown cssWidth x
+// cssHeight CSS pixels large (pressPagePointer). A release off any pixel
+// (no CSS size) still releases, where the pointer last was.
+EMSCRIPTEN_KEEPALIVE void spheremodernButton(int button, int down, double cssX, double cssY,
+                                             double cssWidth, double cssHeight) {
+    ModernState& state = *callbackState;
+    const WindowPixel at =
+        windowPixelOfCss(cssX, cssY, cssWidth, cssHeight, state.windowWidth, state.windowHeight);
+    if (at.known) {
+        pressPagePointer(state, button, down != 0, at.x, at.y);
+    } else if (down == 0) {
+        // The stored pointer holds whole pixels, well within an int.
+        pressPagePointer(state, button, false, static_cast<int>(state.drag.lastMouseX),
+                         static_cast<int>(state.drag.lastMouseY));
+    }
+}
+
+// The page's pointer moved to CSS pixel (cssX, cssY) with a button held.
+EMSCRIPTEN_KEEPALIVE void spheremodernMove(double cssX, double cssY, double cssWidth,
+                                           double cssHeight) {
+    ModernState& state = *callbackState;
+    const WindowPixel at =
+        windowPixelOfCss(cssX, cssY, cssWidth, cssHeight, state.windowWidth, state.windowHeight);
+    if (at.known) {
+        movePointer(state, at.x, at.y);
+    }
+}
+
+// The wheel turned by this many notches, up positive, parts of one included.
+EMSCRIPTEN_KEEPALIVE void spheremodernWheel(double notches) {
+    ModernState& state = *callbackState;
+    if (turnWheel(state.drag, floatOfPageNumber(notches))) {
         state.sceneChanged = true;
     }
 }

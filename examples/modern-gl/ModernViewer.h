@@ -131,11 +131,20 @@ void pressSpecialKey(ModernState& state, int key);
 // mode the left button's click, which prints and marks what it picks.
 void pressMouse(ModernState& state, int button, int buttonState, int x, int y);
 void movePointer(ModernState& state, int x, int y);  // with a button held
+// The web page's pointer (a mouse, a pen, or one finger as the left button):
+// a press or release of a freeglut button code at window pixel (x, y), as
+// pressMouseButton(state.drag, ...) takes it, without the wheel's buttons or
+// inspect mode's click, since the page reads out what its pointer points at
+// as it moves (inspectAt). A press drops the mark: the drag that begins
+// turns the spheres or moves the row, and the mark would stay on a vertex
+// the pointer has left.
+void pressPagePointer(ModernState& state, int button, bool down, int x, int y);
 // The mesh settings all at once, as the web page's controls ask for them.
 void askForMesh(ModernState& state, const MeshSettings& wanted);
 
-// Inspect mode on or off (the i key toggles it), with a line on standard
-// output that says which. Leaving it drops the mark and the lists.
+// Inspect mode on or off. The i key toggles it and prints a line on
+// standard output that says which; the web page keeps it on while it points
+// at the picture, and prints nothing. Leaving it drops the mark and the lists.
 void setInspectMode(ModernState& state, bool on);
 // In inspect mode: the vertex under window position (x, y) (pixels from the
 // top-left corner, a pixel's centre at + 0.5), as the picture shows it now,

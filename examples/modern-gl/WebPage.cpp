@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,8 +37,26 @@ WindowPosition windowPositionOfCss(double cssX, double cssY, double cssWidth, do
     return {x + 0.5, y + 0.5};
 }
 
+WindowPixel windowPixelOfCss(double cssX, double cssY, double cssWidth, double cssHeight,
+                             int windowWidth, int windowHeight) {
+    constexpr double kFarthest = 16777216.0;  // 2^24
+    const WindowPosition at =
+        windowPositionOfCss(cssX, cssY, cssWidth, cssHeight, windowWidth, windowHeight);
+    // Written so that a NaN fails too.
+    if (!(std::abs(at.x) < kFarthest && std::abs(at.y) < kFarthest)) {
+        return {false, 0, 0};
+    }
+    return {true, static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y))};
+}
+
 double windowPixelsOfCss(double cssPixels, double cssHeight, int windowHeight) {
     return cssHeight > 0.0 ? cssPixels * windowHeight / cssHeight : 0.0;
+}
+
+float floatOfPageNumber(double number) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::isnan(number) ? number
+                                                 : std::clamp(number, -kLargest, kLargest));
 }
 
 namespace {

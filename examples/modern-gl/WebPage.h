@@ -29,8 +29,23 @@ struct WindowPosition {
 };
 WindowPosition windowPositionOfCss(double cssX, double cssY, double cssWidth, double cssHeight,
                                    int windowWidth, int windowHeight);
+// The window pixel under that CSS pixel, in whole pixels from the top-left
+// corner, as freeglut reports the pointer to the drags; `known` is false with
+// no CSS size, and for a position so far off the canvas (past 2^24 pixels)
+// that the drags' floats would no longer count its pixels one by one.
+struct WindowPixel {
+    bool known;
+    int x;
+    int y;
+};
+WindowPixel windowPixelOfCss(double cssX, double cssY, double cssWidth, double cssHeight,
+                             int windowWidth, int windowHeight);
 // A distance of cssPixels on that canvas in window pixels (0 with no CSS size).
 double windowPixelsOfCss(double cssPixels, double cssHeight, int windowHeight);
+// A number from the page as a float: past the float's range, its largest
+// either way (converting from beyond it is undefined); not a number stays so.
+float floatOfPageNumber(double number);
+
 // The middle sphere as the viewer draws it at the settings asked for (the
 // counts held in their ranges, as the controls hold them), turned inside out
 // when asked.

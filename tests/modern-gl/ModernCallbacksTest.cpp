@@ -390,6 +390,48 @@ TEST_F(ModernCallbacksTest, InspectModeNamesTheClickedVertexMarksItAndLetsDragsT
     EXPECT_EQ(click(750, 250), "");
 }
 
+// The web page's pointer: inspect mode on and off without a word, what it
+// points at read out and marked, and its buttons turning and moving the row
+// as the mouse's do, without inspect mode's click.
+TEST_F(ModernCallbacksTest, ThePagesPointerPointsTurnsAndMovesWithoutPrinting) {
+    ModernState& state = scene();
+    printedBy([&] { resizeWindow(state, 1500, 500); });
+    EXPECT_EQ(printedBy([&] { setInspectMode(state, true); }), "");
+    EXPECT_EQ(inspectAt(state, 750.5, 250.5).vertex, 360u);
+    EXPECT_EQ(state.inspect.marked.sphere, kMiddleSphere);
+
+    state.sceneChanged = false;
+    EXPECT_EQ(printedBy([&] {
+                  pressPagePointer(state, GLUT_LEFT_BUTTON, true, 750, 250);
+                  movePointer(state, 840, 250);
+                  pressPagePointer(state, GLUT_LEFT_BUTTON, false, 840, 250);
+              }),
+              "");
+    EXPECT_EQ(state.drag.orbitAngleY, 90.0f);
+    EXPECT_EQ(state.inspect.marked.sphere, kNoSphere) << "the press took the mark away";
+    EXPECT_TRUE(state.sceneChanged);
+
+    // A press and a release where it went down: no click, nothing printed.
+    inspectAt(state, 750.5, 250.5);
+    EXPECT_EQ(printedBy([&] {
+                  pressPagePointer(state, GLUT_LEFT_BUTTON, true, 750, 250);
+                  pressPagePointer(state, GLUT_LEFT_BUTTON, false, 750, 250);
+              }),
+              "");
+    EXPECT_FALSE(state.drag.leftButtonHeld);
+
+    // The right button moves the row as the mouse's does, with no limit.
+    pressPagePointer(state, GLUT_RIGHT_BUTTON, true, 750, 250);
+    movePointer(state, 750, 275);
+    pressPagePointer(state, GLUT_RIGHT_BUTTON, false, 750, 275);
+    EXPECT_FLOAT_EQ(state.drag.viewDistance, -1.0f);
+    EXPECT_FALSE(state.drag.rightButtonHeld);
+
+    EXPECT_EQ(printedBy([&] { setInspectMode(state, false); }), "");
+    EXPECT_FALSE(state.inspect.mainLists.has_value());
+    state.drag = DragState{};
+}
+
 // The texture step makes the state's image into the texture, replacing the
 // one before, or says why not: the line on `errors`, the reason alone as its
 // result. No image named: no texture, and nothing said.

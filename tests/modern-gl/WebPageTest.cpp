@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -70,6 +71,49 @@ TEST(WebPageTest, APointerInCssPixelsIsPickedAtTheCentreOfTheWindowPixelUnderIt)
         EXPECT_TRUE(std::isnan(windowPositionOfCss(10, 10, size, 250, 1500, 500).x)) << size;
         EXPECT_TRUE(std::isnan(windowPositionOfCss(10, 10, 750, size, 1500, 500).y)) << size;
     }
+}
+
+// The drags' whole pixels on the same half-size canvas; nothing for a canvas
+// not shown or a position too far off to count in the drags' floats.
+TEST(WebPageTest, APointerInCssPixelsDragsFromTheWindowPixelUnderIt) {
+    const struct {
+        const char* what;
+        double cssX, cssY;
+        bool known;
+        int x, y;
+    } cases[] = {
+        {"the top-left corner", 0, 0, true, 0, 0},
+        {"three quarters on: the next pixel", 375.75, 125.75, true, 751, 251},
+        {"the last pixel", 749.9, 249.9, true, 1499, 499},
+        {"off the canvas to the left and above (a captured drag)", -100.25, -3, true, -201, -6},
+        {"far off to the right", 4000000, 10, true, 8000000, 20},
+        {"past 2^24 window pixels", 8388608, 10, false, 0, 0},
+        {"as far the other way", 10, -8388608.5, false, 0, 0},
+        {"not a number", std::nan(""), 10, false, 0, 0},
+        {"endless", std::numeric_limits<double>::infinity(), 10, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPixel at = windowPixelOfCss(c.cssX, c.cssY, 750, 250, 1500, 500);
+        EXPECT_EQ(at.known, c.known);
+        if (c.known) {
+            EXPECT_EQ(at.x, c.x);
+            EXPECT_EQ(at.y, c.y);
+        }
+    }
+    EXPECT_FALSE(windowPixelOfCss(10, 10, 0, 250, 1500, 500).known) << "a canvas not shown";
+}
+
+// What the page hands over as a double reaches the zoom as a float.
+TEST(WebPageTest, APageNumberPastTheFloatsRangeIsItsLargest) {
+    const double largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(floatOfPageNumber(2.5), 2.5f);
+    EXPECT_EQ(floatOfPageNumber(-1e300), -std::numeric_limits<float>::max());
+    EXPECT_EQ(floatOfPageNumber(1e39), std::numeric_limits<float>::max());
+    EXPECT_EQ(floatOfPageNumber(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(floatOfPageNumber(std::numeric_limits<double>::infinity()),
+              std::numeric_limits<float>::max());
+    EXPECT_TRUE(std::isnan(floatOfPageNumber(std::nan(""))));
 }
 
 TEST(WebPageTest, APinchSpreadInCssPixelsIsAsManyWindowPixelsOfDrag) {

@@ -9,8 +9,8 @@ namespace {
 // A drag counts pixels of its own unit: the window's on the desktop, CSS
 // pixels in a web page whose drawing buffer has `pixelDensity` window pixels
 // to each. 60 and 40 of them turn 60 degrees about Y and 40 about X; 10 down
-// with the right button brings the row 2 units nearer, and so does a pinch
-// whose fingers spread by 10.
+// with the right button brings the row 2 units nearer, and a pinch whose
+// fingers close in by 10 takes it 2 units away again.
 TEST(DragDensityTest, DragsCountPixelsOfTheirOwnDensity) {
     const struct {
         float pixelDensity;
@@ -32,8 +32,8 @@ TEST(DragDensityTest, DragsCountPixelsOfTheirOwnDensity) {
         EXPECT_FLOAT_EQ(drag.viewDistance, kStartViewDistance - 2.0f);
         pressMouseButton(drag, GLUT_RIGHT_BUTTON, GLUT_UP, 160 * c.step, 100 * c.step);
 
-        EXPECT_TRUE(pinch(drag, 10.0f * c.step));
-        EXPECT_FLOAT_EQ(drag.viewDistance, kStartViewDistance - 4.0f);
+        EXPECT_TRUE(pinch(drag, -10.0f * c.step));
+        EXPECT_FLOAT_EQ(drag.viewDistance, kStartViewDistance);
     }
 }
 

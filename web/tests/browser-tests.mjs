@@ -201,6 +201,9 @@ async function nativeView(view, { image = 'real' } = {}) {
       if (step === 'drag') {
         xdotool('mousemove', '--window', window, '750', '250', 'mousedown', '1',
           'mousemove', '--window', window, '810', '290', 'mouseup', '1');
+      } else if (step.rightDrag) {
+        xdotool('mousemove', '--window', window, '750', '250', 'mousedown', '3',
+          'mousemove', '--window', window, '750', String(250 + step.rightDrag), 'mouseup', '3');
       } else {
         xdotool('key', '--window', window, step);
       }
@@ -265,16 +268,52 @@ async function settle(page, wanted = () => true) {
   await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
 }
 
+// The pointer's steps of a view on the page, at canvas pixels. A touch
+// drag goes as the mouse's drag; a pinch's two fingers part (or close) by
+// `pinch` CSS pixels in all. The right-button drag and the wheel point at
+// the background above the right of the middle sphere, which stays
+// background at every distance of the zoom's range, so that nothing under
+// the pointer is marked.
+async function pointerStep(page, step) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  const to = (x, y) => [box.x + x, box.y + y];
+  if (step === 'drag') {
+    await page.mouse.move(...to(750, 250));
+    await page.mouse.down();
+    await page.mouse.move(...to(810, 290), { steps: 4 });
+    await page.mouse.up();
+  } else if (step === 'touch drag') {
+    const finger = await page.touchscreen.touchStart(...to(750, 250));
+    for (let i = 1; i <= 4; i += 1) await finger.move(...to(750 + 15 * i, 250 + 10 * i));
+    await finger.end();
+  } else if (step.rightDrag) {
+    await page.mouse.move(...to(960, 10));
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.move(...to(960, 10 + step.rightDrag));
+    await page.mouse.up({ button: 'right' });
+  } else if (step.wheelNotches) {
+    await page.mouse.move(...to(960, 10));
+    // 100 pixels a notch; a negative delta turns the wheel up.
+    await page.mouse.wheel({ deltaY: -100 * step.wheelNotches });
+  } else if (step.pinch) {
+    const a = await page.touchscreen.touchStart(...to(700, 250));
+    const b = await page.touchscreen.touchStart(...to(800, 250));
+    for (let i = 1; i <= 3; i += 1) {
+      const half = (step.pinch / 2) * (i / 3);
+      await a.move(...to(700 - half, 250));
+      await b.move(...to(800 + half, 250));
+    }
+    await a.end();
+    await b.end();
+  }
+}
+
 function browserView(browser, view) {
   return withPage(browser, '/' + (view.query || ''), async (page) => {
     await settle(page, view.startedWhen);
     for (const step of view.browser) {
-      if (step === 'drag') {
-        const box = await (await page.$('#canvas')).boundingBox();
-        await page.mouse.move(box.x + 750, box.y + 250);
-        await page.mouse.down();
-        await page.mouse.move(box.x + 810, box.y + 290, { steps: 4 });
-        await page.mouse.up();
+      if (step === 'drag' || step === 'touch drag' || typeof step === 'object') {
+        await pointerStep(page, step);
       } else if (typeof step === 'function') {
         await page.evaluate(step);
       } else {
@@ -309,6 +348,13 @@ const setSectorsSlider = () => {
 const views = [
   { name: 'start', native: [], browser: [] },
   { name: 'after a drag', native: ['drag'], browser: ['drag'] },
+  { name: 'after a touch drag, as the drag', native: ['drag'], browser: ['touch drag'] },
+  // 2 pixels of drag and 2 notches of 2 pixels each: 1.2 units nearer.
+  { name: 'a right-button drag down by 2 pixels and the wheel up 2 notches, as a drag by 6',
+    native: [{ rightDrag: 6 }], browser: [{ rightDrag: 2 }, { wheelNotches: 2 }] },
+  // 300 CSS pixels would take the row 60 units nearer, far behind the eye.
+  { name: 'a pinch far past the near bound stays at it, as a drag to 2 units away',
+    native: [{ rightDrag: 10 }], browser: [{ pinch: 300 }] },
   { name: 'lines', native: ['d'], browser: ['d'], doneWhen: (s) => s.mode === 1, reach: 1 },
   { name: 'points', native: ['d', 'd'], browser: ['d', 'd'], doneWhen: (s) => s.mode === 2,
     reach: 1 },
@@ -373,6 +419,168 @@ async function checkViews(browser, natives) {
     });
   }
   return { startShot, draws };
+}
+
+// The vertex under the pointer at the start view: canvas pixels, the lines
+// that the lists give there (ring 9 is the equator; vertex (i, j) of the
+// smooth 36 x 18 mesh is number 37i + j), as the native pick gives them, and
+// the vertex that the unrolled mesh of the middle sphere marks then: none for
+// the left sphere, whose faceted mesh is not the middle one's.
+const dot = ' \u00b7 ';
+const middle = `middle sphere${dot}`;
+const nothing = 'nothing under the pointer';
+const leftLine = `left sphere${dot}ring 9, sector 30, vertex 1380${dot}face 354 (stack 9, ` +
+  `sector 30), corner 1 of 4${dot}position (0.500, 0.000, 0.866)${dot}normal (0.571, -0.087, 0.816)` +
+  `${dot}texture (0.833, 0.500)`;
+const readoutCases = [
+  { x: 750, y: 250, line: `${middle}ring 9, sector 27, vertex 360${dot}position (0.000, 0.000, 1.000)` +
+    `${dot}normal (0.000, 0.000, 1.000)${dot}texture (0.750, 0.500)`, unrolled: '360' },
+  { x: 750, y: 420, line: `${middle}ring 15, sector 27, vertex 582${dot}position (0.000, -0.866, 0.500)` +
+    `${dot}normal (0.000, -0.866, 0.500)${dot}texture (0.750, 0.833)`, unrolled: '582' },
+  { x: 321, y: 250, line: leftLine, unrolled: null },
+  { x: 1179, y: 250, line: `right sphere${dot}ring 9, sector 24, vertex 357${dot}position (-0.500, ` +
+    `0.000, 0.866)${dot}normal (-0.500, 0.000, 0.866)${dot}texture (0.667, 0.500)`, unrolled: '357' },
+  { x: 750, y: 20, line: nothing, unrolled: null },
+  { x: 540, y: 250, line: nothing, unrolled: null },
+  { x: 0, y: 0, line: nothing, unrolled: null },
+];
+// A tap names what it touches; so does a pen over the canvas, and a burst of
+// its moves within one frame is picked once, where it ended.
+const tapped = { x: 750, y: 80, line: `${middle}ring 3, sector 27, vertex 138${dot}position ` +
+  `(0.000, 0.866, 0.500)${dot}normal (0.000, 0.866, 0.500)${dot}texture (0.750, 0.167)` };
+
+const magenta = (rgb, x, y) => {
+  const i = (y * kWidth + x) * 3;
+  return rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] > 200;
+};
+
+// The line under the canvas once the page has made one more pick than `before`.
+async function readoutAfterPick(page, before) {
+  await page.waitForFunction((count) => window.spheremodernPointer.picks > count,
+    { timeout: 10000 }, before);
+  return page.evaluate(() => document.getElementById('readout').textContent);
+}
+
+const picksSoFar = (page) => page.evaluate(() => window.spheremodernPointer.picks);
+
+// The vertex and triangle that the unrolled mesh marks, once it marks
+// `wanted` (a vertex number's text, or null for none) or time is up; and the
+// triangle of the page's latest pick.
+async function unrolledMark(page, wanted) {
+  await page.waitForFunction((vertex) => {
+    const mark = document.querySelector('#diagram svg .marked-vertex');
+    return (mark ? mark.dataset.vertex : null) === vertex;
+  }, { timeout: 5000 }, wanted).catch(() => {});
+  return page.evaluate(() => {
+    const mark = document.querySelector('#diagram svg .marked-vertex');
+    const triangle = document.querySelector('#diagram svg .marked-triangle');
+    return { vertex: mark ? mark.dataset.vertex : null,
+      triangle: triangle ? Number(triangle.dataset.triangle) : null,
+      picked: window.spheremodernPointer.pick && window.spheremodernPointer.pick.triangle };
+  });
+}
+
+function checkUnrolledMark(what, got, wanted) {
+  const same = got.vertex === wanted && (wanted === null || got.triangle === got.picked);
+  check(same, `${what}: the unrolled mesh marks ` +
+    (wanted === null ? 'nothing' : `vertex ${wanted} and the triangle picked (${got.picked})`) +
+    (same ? '' : `, not vertex ${got.vertex} and triangle ${got.triangle}`));
+}
+
+// Clicks the shading's radio button and waits for the re-pick of the mesh it
+// gives, under a pointer that stays.
+async function shadeAndRepick(page, shading) {
+  const before = await picksSoFar(page);
+  await page.evaluate((value) => document.querySelector(`input[value=${value}]`).click(), shading);
+  await page.waitForFunction((smooth) => window.spheremodernPage.state.smooth === smooth,
+    { timeout: 10000 }, shading === 'smooth');
+  return readoutAfterPick(page, before);
+}
+
+// A pen's hover over the canvas in 41 moves, from (600, 250) to `to`, all in
+// one task, before any frame is drawn.
+function penBurst(to) {
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  for (let i = 0; i <= 40; i += 1) {
+    const x = 600 + (to.x - 600) * (i / 40) + 0.5;
+    const y = 250 + (to.y - 250) * (i / 40) + 0.5;
+    canvas.dispatchEvent(new PointerEvent('pointermove', { bubbles: true, pointerId: 7,
+      pointerType: 'pen', clientX: box.left + x, clientY: box.top + y, buttons: 0 }));
+  }
+}
+
+async function checkReadout(browser, nativeStart) {
+  await withPage(browser, '/', async (page) => {
+    await settle(page);
+    const box = await (await page.$('#canvas')).boundingBox();
+    // Pixel (x, y)'s centre, as the native click's.
+    const over = (x, y) => page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+    const readout = () => page.evaluate(() => document.getElementById('readout').textContent);
+    const shot = async () => rgbOf(await (await page.$('#canvas')).screenshot({ type: 'png' }));
+    for (const { x, y, line, unrolled } of readoutCases) {
+      const before = await picksSoFar(page);
+      await over(x, y);
+      const got = await readoutAfterPick(page, before);
+      check(got === line, `the mouse over (${x}, ${y}) reads "${line}"` +
+        (got === line ? '' : `, not "${got}"`));
+      checkUnrolledMark(`the mouse over (${x}, ${y})`, await unrolledMark(page, unrolled), unrolled);
+      if (x === 750 && y === 250) {
+        await sleep(200);
+        check(magenta(await shot(), 750, 250), 'the vertex under the mouse is marked (magenta at it)');
+      }
+    }
+
+    // The middle mesh faceted like the left one: the left sphere's vertex is
+    // the unrolled mesh's, picked again under the mouse that stays.
+    let before = await picksSoFar(page);
+    await over(321, 250);
+    await readoutAfterPick(page, before);
+    const faceted = await shadeAndRepick(page, 'faceted');
+    check(faceted === leftLine, `over the left sphere, the middle made faceted: "${faceted}"`);
+    checkUnrolledMark('the left sphere, the middle faceted too', await unrolledMark(page, '1380'),
+      '1380');
+    await shadeAndRepick(page, 'smooth');
+    checkUnrolledMark('the middle smooth again', await unrolledMark(page, null), null);
+
+    before = await picksSoFar(page);
+    await page.touchscreen.tap(box.x + tapped.x + 0.5, box.y + tapped.y + 0.5);
+    const got = await readoutAfterPick(page, before);
+    check(got === tapped.line, `a tap at (${tapped.x}, ${tapped.y}) reads its vertex 138` +
+      (got === tapped.line ? '' : `, not "${got}"`));
+    checkUnrolledMark('the tap', await unrolledMark(page, '138'), '138');
+
+    before = await picksSoFar(page);
+    await page.evaluate(penBurst, readoutCases[1]);
+    const burst = await readoutAfterPick(page, before);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const picks = (await picksSoFar(page)) - before;
+    check(picks === 1 && burst === readoutCases[1].line,
+      `41 pen moves within one frame: ${picks} pick(s), at the last (${burst.split(dot)[1]})`);
+
+    // Off the canvas: no line, no mark; a wheel there scrolls the page and
+    // leaves the view as it was.
+    await page.mouse.move(5, 5);
+    const hint = await readout();
+    check(hint.startsWith('Point at a sphere'), `off the canvas the line says "${hint}"`);
+    checkUnrolledMark('off the canvas', await unrolledMark(page, null), null);
+    await page.evaluate(() => { document.body.style.paddingBottom = '3000px'; });
+    const heading = await (await page.$('h1')).boundingBox();
+    await page.mouse.move(heading.x + 10, heading.y + 5);
+    await page.mouse.wheel({ deltaY: 300 });
+    const scrolled = await page.waitForFunction(() => window.scrollY > 0, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(scrolled, 'a wheel over the heading scrolls the page');
+    // The page has scrolled the canvas under the pointer, which points at it:
+    // off it again, left of it.
+    await page.mouse.move(5, 5);
+    await sleep(300);
+    const name = 'the view after the pointer left and the wheel turned off the canvas, unmarked, ' +
+      'as the start';
+    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    keepPictures(name, nativeStart.rgb, png);
+    checkAgreement(name, nativeStart.rgb, rgbOf(png));
+  });
 }
 
 // An earth image that cannot be had: the page names the file and says why;
@@ -533,14 +741,14 @@ async function checkSliderBurst(browser) {
 // (overlay, controls) take any room.
 function stoppedPage() {
   const shown = (id) => document.getElementById(id).getClientRects().length > 0;
-  return { text: document.body.innerText, canvas: shown('canvas'), overlay: shown('overlay'),
-    controls: shown('controls') };
+  return { text: document.body.innerText, canvas: shown('canvas'), readout: shown('readout'),
+    overlay: shown('overlay'), controls: shown('controls') };
 }
 
 function checkStopped(what, got, words) {
   check(got.text.includes(words), `${what} the page says so ("${words}")`);
-  const shown = ['canvas', 'overlay', 'controls'].filter((name) => got[name]);
-  check(shown.length === 0, `${what} no canvas, overlay or controls take room` +
+  const shown = ['canvas', 'readout', 'overlay', 'controls'].filter((name) => got[name]);
+  check(shown.length === 0, `${what} no canvas, line under it, overlay or controls take room` +
     (shown.length ? `, but ${shown.join(', ')} do` : ''));
 }
 
@@ -581,7 +789,12 @@ async function checkOpenedAsFile(browser) {
 // The native pictures, once for every browser.
 const started = Date.now();
 const natives = new Map();
-for (const view of views) natives.set(view, await nativeView(view));
+const nativeRuns = new Map();  // views with the same native steps share one run
+for (const view of views) {
+  const steps = JSON.stringify(view.native);
+  if (!nativeRuns.has(steps)) nativeRuns.set(steps, await nativeView(view));
+  natives.set(view, nativeRuns.get(steps));
+}
 const nativesWithoutImage = {
   refused: await nativeView({ native: [] }, { image: 'refused' }),
   missing: await nativeView({ native: [] }, { image: 'missing' }),
@@ -644,6 +857,7 @@ async function checkInBrowser(browser, name) {
   console.log(`${label}${drawsWith}`);
   const { startShot, draws } = await checkViews(browser, natives);
   summariseDraws(name, drawsWith, draws);
+  await group('the vertex under the pointer', () => checkReadout(browser, natives.get(views[0])));
   for (const failure of imageFailures) {
     await group(failure.folder, () => checkImageFailure(browser, nativesWithoutImage, failure));
   }
@@ -690,7 +904,7 @@ if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
   writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
 }
 const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
-  'lost-context.js', 'layout.js', 'diagram.js', 'download.js']
+  'lost-context.js', 'layout.js', 'diagram.js', 'download.js', 'pointer.js']
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
