@@ -48,11 +48,7 @@ head=$(git rev-parse HEAD)
 [[ -z $paste ]] || stamp=$(measurement_stamp scripts/bench-sphere-change.sh --paste "$@")
 
 scripts/deps.sh build bench >&2
-if [[ ! -d bench/threejs/node_modules/three ]]; then
-    command -v npm >/dev/null || scripts/deps.sh npm >&2
-    # From the folder: --prefix would hide the machine's own npm settings.
-    (cd bench/threejs && npm ci --no-audit --no-fund >&2)
-fi
+install_npm_packages bench/threejs three >&2
 
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'
