@@ -126,8 +126,7 @@ measure() {
     echo "  $name: $(tail -1 "$work/$name")" >&2
 }
 
-cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+echo "machine: $(cpu_model), $(nproc) logical CPUs, $(uname -sr)"
 echo "viewer: $viewer; spheremodern: $modern; $rounds rounds of $seconds s after $settle s to settle"
 echo "(each sample: frames/s, CPU %, CPU ms per frame, X server CPU %)" >&2
 for round in $(seq "$rounds"); do

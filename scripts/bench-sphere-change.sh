@@ -114,9 +114,8 @@ commit() {
 
 # The table of the rounds, in Markdown.
 table() {
-    cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo "Sphere construction before ($(commit "$base")) and after ($(commit "$head")),"
-    echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs (${cpu:-unknown CPU}),"
+    echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs ($(cpu_model)),"
     echo "load average $(cut -d' ' -f1 /proc/loadavg) at the end: $rounds rounds of each build on each memory,"
     echo "the two builds in turns. Fresh memory puts every list on new pages from the kernel,"
     echo "reused memory on pages the process has used before. Each ratio is taken within one"

@@ -28,8 +28,7 @@ configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench
 install_npm_packages bench/threejs three
 
 out=build-bench
-cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+echo "machine: $(cpu_model), $(nproc) logical CPUs, $(uname -sr)"
 
 status=0
 run() {

@@ -162,6 +162,14 @@ configured_by() {
     [[ $(<"$stamp") == "$(printf '%q\n' "$@")" ]]
 }
 
+# cpu_model: the processor's name as /proc/cpuinfo gives it, or "unknown CPU"
+# where it gives none (as on many ARM machines).
+cpu_model() {
+    local model
+    model=$(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//' || true)
+    echo "${model:-unknown CPU}"
+}
+
 # install_npm_packages FOLDER PACKAGE: the packages that FOLDER's
 # package-lock.json pins, from the npm registry; nothing when PACKAGE is there
 # already at its pinned version.
