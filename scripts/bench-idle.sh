@@ -126,8 +126,7 @@ measure() {
     echo "  $name: $(tail -1 "$work/$name")" >&2
 }
 
-cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+echo "machine: $(cpu_model), $(nproc) logical CPUs, $(uname -sr)"
 echo "viewer: $viewer; spheremodern: $modern; $rounds rounds of $seconds s after $settle s to settle"
 echo "(each sample: frames/s, CPU %, CPU ms per frame, X server CPU %)" >&2
 for round in $(seq "$rounds"); do
@@ -151,6 +150,15 @@ row() {  # row NAME LABEL: the medians of measurement NAME
         "$(median "$work/$1" 3)" "$(median "$work/$1" 4)"
 }
 
+# idle_ratio NAME PROGRAM: the median CPU of measurement NAME over the empty
+# window's, beside its target.
+idle_ratio() {
+    awk -v idle="$(median "$work/$1" 2)" -v empty="$(median "$work/empty" 2)" -v program="$2" 'BEGIN {
+        printf "untouched %s / empty window, CPU: %.2f (target at most 1.2)\n", program,
+               (empty > 0 ? idle / empty : 0)
+    }'
+}
+
 # The medians of the rounds, beside the targets.
 summary() {
     echo "== summary: medians of $rounds rounds, $seconds s each"
@@ -161,14 +169,8 @@ summary() {
     row drag "viewer, continuous left drag"
     row modern-idle "spheremodern, untouched"
     row modern-drag "spheremodern, continuous left drag"
-    awk -v idle="$(median "$work/idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
-        printf "untouched viewer / empty window, CPU: %.2f (target at most 1.2)\n",
-               (empty > 0 ? idle / empty : 0)
-    }'
-    awk -v idle="$(median "$work/modern-idle" 2)" -v empty="$(median "$work/empty" 2)" 'BEGIN {
-        printf "untouched spheremodern / empty window, CPU: %.2f (target at most 1.2)\n",
-               (empty > 0 ? idle / empty : 0)
-    }'
+    idle_ratio idle viewer
+    idle_ratio modern-idle spheremodern
 }
 
 echo

@@ -48,11 +48,7 @@ head=$(git rev-parse HEAD)
 [[ -z $paste ]] || stamp=$(measurement_stamp scripts/bench-sphere-change.sh --paste "$@")
 
 scripts/deps.sh build bench >&2
-if [[ ! -d bench/threejs/node_modules/three ]]; then
-    command -v npm >/dev/null || scripts/deps.sh npm >&2
-    # From the folder: --prefix would hide the machine's own npm settings.
-    (cd bench/threejs && npm ci --no-audit --no-fund >&2)
-fi
+install_npm_packages bench/threejs three >&2
 
 work=$(mktemp -d)
 on_exit 'rm -rf "$work"'
@@ -118,9 +114,8 @@ commit() {
 
 # The table of the rounds, in Markdown.
 table() {
-    cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo "Sphere construction before ($(commit "$base")) and after ($(commit "$head")),"
-    echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs (${cpu:-unknown CPU}),"
+    echo "measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) logical CPUs ($(cpu_model)),"
     echo "load average $(cut -d' ' -f1 /proc/loadavg) at the end: $rounds rounds of each build on each memory,"
     echo "the two builds in turns. Fresh memory puts every list on new pages from the kernel,"
     echo "reused memory on pages the process has used before. Each ratio is taken within one"

@@ -25,15 +25,10 @@ scripts/deps.sh build test bench
 configure_and_build --preset bench -- bench_bmp bench_sphere bench_texture bench_modern_frame \
     bench_modern_memory >/dev/null
 # three.js, the peer of sphere construction, at the version bench/threejs pins.
-if [[ ! -d bench/threejs/node_modules/three ]]; then
-    command -v npm >/dev/null || scripts/deps.sh npm
-    # From the folder: --prefix would hide the machine's own npm settings.
-    (cd bench/threejs && npm ci --no-audit --no-fund >/dev/null)
-fi
+install_npm_packages bench/threejs three
 
 out=build-bench
-cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr)"
+echo "machine: $(cpu_model), $(nproc) logical CPUs, $(uname -sr)"
 
 status=0
 run() {

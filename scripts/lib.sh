@@ -162,20 +162,34 @@ configured_by() {
     [[ $(<"$stamp") == "$(printf '%q\n' "$@")" ]]
 }
 
-# install_reader_packages: three.js, for the tests that read the mesh files
-# back (CTest label "readers"), at the version tests/meshfiles/readers pins,
-# from the npm registry; nothing when that version is there already.
-install_reader_packages() {
-    local readers=tests/meshfiles/readers
-    node -e 'const [dir] = process.argv.slice(1);
-        const pinned = require(`${dir}/package-lock.json`).packages["node_modules/three"].version;
-        process.exit(require(`${dir}/node_modules/three/package.json`).version === pinned ? 0 : 1)' \
-        "$PWD/$readers" 2>/dev/null && return 0
+# cpu_model: the processor's name as /proc/cpuinfo gives it, or "unknown CPU"
+# where it gives none (as on many ARM machines).
+cpu_model() {
+    local model
+    model=$(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//' || true)
+    echo "${model:-unknown CPU}"
+}
+
+# install_npm_packages FOLDER PACKAGE: the packages that FOLDER's
+# package-lock.json pins, from the npm registry; nothing when PACKAGE is there
+# already at its pinned version.
+install_npm_packages() {
+    local folder=$1 package=$2
+    node -e 'const [dir, name] = process.argv.slice(1);
+        const pinned = require(`${dir}/package-lock.json`).packages[`node_modules/${name}`].version;
+        process.exit(require(`${dir}/node_modules/${name}/package.json`).version === pinned ? 0 : 1)' \
+        "$PWD/$folder" "$package" 2>/dev/null && return 0
     command -v npm >/dev/null || scripts/deps.sh npm
     # From the folder, not with --prefix, which also moves npm's global
     # settings to the folder's etc/npmrc, away from the machine's own (where a
     # machine keeps every user's registry, proxy or certificate settings).
-    (cd "$readers" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
+# install_reader_packages: three.js, for the tests that read the mesh files
+# back (CTest label "readers"), at the version tests/meshfiles/readers pins.
+install_reader_packages() {
+    install_npm_packages tests/meshfiles/readers three
 }
 
 # start_private_display [WxHxD]: an Xvfb of the script's own (default screen

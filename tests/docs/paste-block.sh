@@ -17,38 +17,25 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A page with two blocks and prose that a careless substitution would mangle.
-page=$work/page.md
-cat >"$page" <<'EOF'
-# Figures
+# A page with two blocks and prose that a careless substitution would mangle:
+# its head, the inside of block one, then its tail.
+head='# Figures
 Prose with & and \1 and $HOME, kept as it is.
-<!-- one: begin -->
-old figures
-of block one
-<!-- one: end -->
+<!-- one: begin -->'
+tail='<!-- one: end -->
 Between the blocks.
 <!-- two: begin -->
 <!-- two: end -->
-`<!-- one: begin -->` quoted in a line is prose.
-EOF
+`<!-- one: begin -->` quoted in a line is prose.'
+page=$work/page.md
+printf '%s\n' "$head" "old figures" "of block one" "$tail" >"$page"
 
 # The body comes in as it is, characters that sed or awk would treat apart included.
 body='first & second \1 $HOME `code`
   indented line'
 paste_block "$page" one <<<"$body" || fail "paste_block refused a well-marked block"
-expected=$(cat <<'EOF'
-# Figures
-Prose with & and \1 and $HOME, kept as it is.
-<!-- one: begin -->
-first & second \1 $HOME `code`
-  indented line
-<!-- one: end -->
-Between the blocks.
-<!-- two: begin -->
-<!-- two: end -->
-`<!-- one: begin -->` quoted in a line is prose.
-EOF
-)
+# Only the block's inside changes: the head and the tail stay byte for byte.
+expected=$(printf '%s\n' "$head" "$body" "$tail")
 [[ $(cat "$page") == "$expected" ]] || fail "block one pasted wrongly:"$'\n'"$(cat "$page")"
 
 # Pasting again, and pasting nothing, touch only the block's inside.
