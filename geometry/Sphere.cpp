@@ -12,6 +12,15 @@
 // the smooth vertices ring by ring, their triangles and segments, the faceted
 // faces, the face normal, turning inside out, drawing and the report.
 
+std::uint64_t Sphere::vertexCountFor(int sectorCount, int stackCount, bool smoothShading) {
+    const auto s = static_cast<std::uint64_t>(sectorCount);
+    const auto t = static_cast<std::uint64_t>(stackCount);
+    if (smoothShading) {
+        return (s + 1) * (t + 1);
+    }
+    return t == 1 ? 3 * s : 2 * s * (2 * t - 1);
+}
+
 namespace {
 
 struct Point {
@@ -21,16 +30,12 @@ struct Point {
 // Whether the parameters describe a mesh, decided before any list grows: a
 // radius that is a positive normal float (else the positions or normals would
 // not be finite, or the triangles would wind inward), at least one sector and
-// one stack, and no more vertices than the lists can hold. The products of two
-// int counts fit 64 bits.
+// one stack, and no more vertices than the lists can hold.
 bool describesAMesh(float radius, int sectorCount, int stackCount, bool smooth) {
     if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
         return false;
     }
-    const auto s = static_cast<std::uint64_t>(sectorCount);
-    const auto t = static_cast<std::uint64_t>(stackCount);
-    const std::uint64_t facetedVertices = t == 1 ? 3 * s : 2 * s * (2 * t - 1);
-    return (smooth ? (s + 1) * (t + 1) : facetedVertices) <= Sphere::kMaxVertexCount;
+    return Sphere::vertexCountFor(sectorCount, stackCount, smooth) <= Sphere::kMaxVertexCount;
 }
 
 // Ring i lies at the stack angle pi/2 - i pi/T, sector j at the sector angle

@@ -51,6 +51,12 @@ public:
     // a 32-bit signed int, as GL's draw calls and the report take them.
     static constexpr std::uint32_t kMaxVertexCount = 268435455;
 
+    // The vertices that counts of at least 1 make: one per grid point smooth;
+    // faceted, 3 per face of the two pole stacks and 4 per face of those
+    // between (a single stack counts as a first stack). In 64 bits, where the
+    // products of two int counts fit, so as to be held against kMaxVertexCount.
+    static std::uint64_t vertexCountFor(int sectorCount, int stackCount, bool smoothShading);
+
     // Generates the mesh at once. Counts of 1 or 2 give the open or flat
     // shapes they describe.
     Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis);
