@@ -437,15 +437,17 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
 }
 #endif
 
+const char* Sphere::getUpAxisName() const {
+    return upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
+}
+
 void Sphere::printReport(std::ostream& out) const {
-    // The axis the mesh was turned to: only 3 leaves it about Z.
-    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
     out << "===== Sphere =====\n"
         << "        Radius: " << radius << "\n"
         << "  Sector Count: " << sectorCount << "\n"
         << "   Stack Count: " << stackCount << "\n"
         << "Smooth Shading: " << (smoothShading ? "true" : "false") << "\n"
-        << "       Up Axis: " << upAxisName << "\n"
+        << "       Up Axis: " << getUpAxisName() << "\n"
         << "Triangle Count: " << getTriangleCount() << "\n"
         << "   Index Count: " << getIndexCount() << "\n"
         << "  Vertex Count: " << getVertexCount() << "\n"

@@ -91,6 +91,8 @@ public:
     int getStackCount() const { return stackCount; }
     bool getSmoothShading() const { return smoothShading; }
     int getUpAxis() const { return upAxis; }
+    // The axis the mesh was turned to, "X", "Y" or "Z": only 3 leaves it about Z.
+    const char* getUpAxisName() const;
     int getPackedStride() const { return packedStride; }
 
     // Element counts, taken as 32-bit unsigned, per vertex, normal, texture
