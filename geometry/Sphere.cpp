@@ -12,15 +12,6 @@
 // the smooth vertices ring by ring, their triangles and segments, the faceted
 // faces, the face normal, turning inside out, drawing and the report.
 
-std::uint64_t Sphere::vertexCountFor(int sectorCount, int stackCount, bool smoothShading) {
-    const auto s = static_cast<std::uint64_t>(sectorCount);
-    const auto t = static_cast<std::uint64_t>(stackCount);
-    if (smoothShading) {
-        return (s + 1) * (t + 1);
-    }
-    return t == 1 ? 3 * s : 2 * s * (2 * t - 1);
-}
-
 namespace {
 
 struct Point {
@@ -436,10 +427,6 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
     glEnable(GL_TEXTURE_2D);
 }
 #endif
-
-const char* Sphere::getUpAxisName() const {
-    return upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
-}
 
 void Sphere::printReport(std::ostream& out) const {
     out << "===== Sphere =====\n"

@@ -55,7 +55,15 @@ public:
     // faceted, 3 per face of the two pole stacks and 4 per face of those
     // between (a single stack counts as a first stack). In 64 bits, where the
     // products of two int counts fit, so as to be held against kMaxVertexCount.
-    static std::uint64_t vertexCountFor(int sectorCount, int stackCount, bool smoothShading);
+    static constexpr std::uint64_t vertexCountFor(int sectorCount, int stackCount,
+                                                  bool smoothShading) {
+        const auto s = static_cast<std::uint64_t>(sectorCount);
+        const auto t = static_cast<std::uint64_t>(stackCount);
+        if (smoothShading) {
+            return (s + 1) * (t + 1);
+        }
+        return t == 1 ? 3 * s : 2 * s * (2 * t - 1);
+    }
 
     // Generates the mesh at once. Counts of 1 or 2 give the open or flat
     // shapes they describe.
@@ -92,7 +100,7 @@ public:
     bool getSmoothShading() const { return smoothShading; }
     int getUpAxis() const { return upAxis; }
     // The axis the mesh was turned to, "X", "Y" or "Z": only 3 leaves it about Z.
-    const char* getUpAxisName() const;
+    const char* getUpAxisName() const { return upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y"; }
     int getPackedStride() const { return packedStride; }
 
     // Element counts, taken as 32-bit unsigned, per vertex, normal, texture
