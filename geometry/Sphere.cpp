@@ -21,16 +21,12 @@ struct Point {
 // Whether the parameters describe a mesh, decided before any list grows: a
 // radius that is a positive normal float (else the positions or normals would
 // not be finite, or the triangles would wind inward), at least one sector and
-// one stack, and no more vertices than the lists can hold. The products of two
-// int counts fit 64 bits.
+// one stack, and no more vertices than the lists can hold.
 bool describesAMesh(float radius, int sectorCount, int stackCount, bool smooth) {
     if (!(radius >= FLT_MIN && radius <= FLT_MAX) || sectorCount <= 0 || stackCount <= 0) {
         return false;
     }
-    const auto s = static_cast<std::uint64_t>(sectorCount);
-    const auto t = static_cast<std::uint64_t>(stackCount);
-    const std::uint64_t facetedVertices = t == 1 ? 3 * s : 2 * s * (2 * t - 1);
-    return (smooth ? (s + 1) * (t + 1) : facetedVertices) <= Sphere::kMaxVertexCount;
+    return Sphere::vertexCountFor(sectorCount, stackCount, smooth) <= Sphere::kMaxVertexCount;
 }
 
 // Ring i lies at the stack angle pi/2 - i pi/T, sector j at the sector angle
@@ -433,14 +429,12 @@ void Sphere::drawFilledWithEdges(const float* lineColor) const {
 #endif
 
 void Sphere::printReport(std::ostream& out) const {
-    // The axis the mesh was turned to: only 3 leaves it about Z.
-    const char* upAxisName = upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
     out << "===== Sphere =====\n"
         << "        Radius: " << radius << "\n"
         << "  Sector Count: " << sectorCount << "\n"
         << "   Stack Count: " << stackCount << "\n"
         << "Smooth Shading: " << (smoothShading ? "true" : "false") << "\n"
-        << "       Up Axis: " << upAxisName << "\n"
+        << "       Up Axis: " << getUpAxisName() << "\n"
         << "Triangle Count: " << getTriangleCount() << "\n"
         << "   Index Count: " << getIndexCount() << "\n"
         << "  Vertex Count: " << getVertexCount() << "\n"

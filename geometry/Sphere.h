@@ -51,6 +51,20 @@ public:
     // a 32-bit signed int, as GL's draw calls and the report take them.
     static constexpr std::uint32_t kMaxVertexCount = 268435455;
 
+    // The vertices that counts of at least 1 make: one per grid point smooth;
+    // faceted, 3 per face of the two pole stacks and 4 per face of those
+    // between (a single stack counts as a first stack). In 64 bits, where the
+    // products of two int counts fit, so as to be held against kMaxVertexCount.
+    static constexpr std::uint64_t vertexCountFor(int sectorCount, int stackCount,
+                                                  bool smoothShading) {
+        const auto s = static_cast<std::uint64_t>(sectorCount);
+        const auto t = static_cast<std::uint64_t>(stackCount);
+        if (smoothShading) {
+            return (s + 1) * (t + 1);
+        }
+        return t == 1 ? 3 * s : 2 * s * (2 * t - 1);
+    }
+
     // Generates the mesh at once. Counts of 1 or 2 give the open or flat
     // shapes they describe.
     Sphere(float radius, int sectorCount, int stackCount, bool smoothShading, int upAxis);
@@ -85,6 +99,8 @@ public:
     int getStackCount() const { return stackCount; }
     bool getSmoothShading() const { return smoothShading; }
     int getUpAxis() const { return upAxis; }
+    // The axis the mesh was turned to, "X", "Y" or "Z": only 3 leaves it about Z.
+    const char* getUpAxisName() const { return upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y"; }
     int getPackedStride() const { return packedStride; }
 
     // Element counts, taken as 32-bit unsigned, per vertex, normal, texture

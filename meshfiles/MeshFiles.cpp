@@ -40,11 +40,6 @@ struct NumberText {
     }
 };
 
-const char* upAxisName(int upAxis) {
-    // The sphere turns its mesh this way: 1 to X, 3 stays Z, any other to Y.
-    return upAxis == 1 ? "X" : upAxis == 3 ? "Z" : "Y";
-}
-
 // Whether the normals point toward the centre, as after reverseNormals: the
 // sum of every normal's dot product with its position is negative. A mesh
 // whose normals have no part along the radius (all zero, or all in planes
@@ -66,7 +61,7 @@ std::vector<std::string> describe(const Sphere& sphere) {
     first.text << "UV sphere: radius " << sphere.getRadius() << ", " << sphere.getSectorCount()
                << " sectors, " << sphere.getStackCount() << " stacks, "
                << (sphere.getSmoothShading() ? "smooth" : "faceted") << " shading, up axis "
-               << upAxisName(sphere.getUpAxis());
+               << sphere.getUpAxisName();
     NumberText second;
     second.text << sphere.getVertexCount() << " vertices, " << sphere.getTriangleCount()
                 << " triangles "

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy over every tracked C++ source file; exits non-zero on any finding.
 # The repository's .clang-tidy makes every finding an error; it also holds
-# every function to 80 lines, except in tests/, bench/ and tools/, whose own
+# every function to 80 lines, except in tests/ and bench/, whose own
 # .clang-tidy turns that limit off.
 #
 # Usage: scripts/check-tidy.sh [BUILD_DIR]      (from the top; default build-tidy)

@@ -79,19 +79,6 @@ bool readAxis(const char* text, int* upAxis) {
     return false;
 }
 
-// The number of vertices the Sphere makes for these counts: one per grid
-// point smooth; faceted, 3 per face of the two pole stacks and 4 per face of
-// those between (a single stack counts as a first stack). Counts below 2^31
-// keep every product below 2^64.
-std::uint64_t vertexCount(int sectorCount, int stackCount, bool smooth) {
-    const auto s = static_cast<std::uint64_t>(sectorCount);
-    const auto t = static_cast<std::uint64_t>(stackCount);
-    if (smooth) {
-        return (s + 1) * (t + 1);
-    }
-    return t == 1 ? 3 * s : 2 * s * (2 * t - 1);
-}
-
 // What is wrong with the output name, or "" when it will do.
 std::string outputNameProblem(const std::string& name, MeshCommandLine::Format* format) {
     if (name.empty()) {
@@ -186,7 +173,7 @@ MeshCommandLine parseMeshCommandLine(int argc, const char* const* argv) {
         return usageError("name the file to write: OUT.obj or OUT.ply");
     }
     const std::uint64_t vertices =
-        vertexCount(line.sectorCount, line.stackCount, line.smoothShading);
+        Sphere::vertexCountFor(line.sectorCount, line.stackCount, line.smoothShading);
     if (vertices > Sphere::kMaxVertexCount) {
         return usageError(
             std::to_string(line.sectorCount) + " sectors and " + std::to_string(line.stackCount) +

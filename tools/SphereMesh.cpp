@@ -6,8 +6,16 @@
 
 #include "EarthImage.h"
 #include "MeshFiles.h"
-#include "Sphere.h"
 #include "WholeFile.h"
+
+Sphere sphereFor(const MeshCommandLine& commandLine) {
+    Sphere sphere(commandLine.radius, commandLine.sectorCount, commandLine.stackCount,
+                  commandLine.smoothShading, commandLine.upAxis);
+    if (commandLine.insideOut) {
+        sphere.reverseNormals();
+    }
+    return sphere;
+}
 
 int writeSphereMesh(const MeshCommandLine& commandLine, std::ostream& out, std::ostream& errors) {
     namespace fs = std::filesystem;
@@ -23,11 +31,7 @@ int writeSphereMesh(const MeshCommandLine& commandLine, std::ostream& out, std::
     }
     const bool existed = fs::exists(fs::symlink_status(fs::path(name), unknown));
 
-    Sphere sphere(commandLine.radius, commandLine.sectorCount, commandLine.stackCount,
-                  commandLine.smoothShading, commandLine.upAxis);
-    if (commandLine.insideOut) {
-        sphere.reverseNormals();
-    }
+    const Sphere sphere = sphereFor(commandLine);
     const bool obj = commandLine.format == MeshCommandLine::Format::obj;
     std::string failure;
     const bool written = writeWholeFile(

@@ -12,6 +12,10 @@
 #include <ostream>
 
 #include "MeshCommandLine.h"
+#include "Sphere.h"
+
+// The sphere that the line's values describe, turned inside out when it asks.
+Sphere sphereFor(const MeshCommandLine& commandLine);
 
 // Returns the exit status: 0 once written, 2 for an output name that is a
 // folder (with the usage text), 1 when the file could not be written.

@@ -10,6 +10,19 @@
 
 #include "EarthImage.h"
 
+namespace {
+
+// The platform's file handle as a plain number: a HANDLE on Windows, a
+// descriptor elsewhere. -1 is none: INVALID_HANDLE_VALUE, or no descriptor.
+using Handle = std::intptr_t;
+constexpr Handle kNoFile = -1;
+
+}  // namespace
+
+// Each side has createNew, writeAll and the steps that end a new file (flush
+// it to the disk, close it, give it its name, remove it), each of which says
+// whether it worked, with the system's words for why not in lastSystemReason.
+
 #if defined(_WIN32)
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -21,11 +34,6 @@
 #include <windows.h>
 
 namespace {
-
-// The platform's file handle as a plain number: a HANDLE here, a descriptor
-// elsewhere. -1 is none: INVALID_HANDLE_VALUE, or no descriptor.
-using Handle = std::intptr_t;
-constexpr Handle kNoFile = -1;
 
 HANDLE asHandle(Handle value) {
     return reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
@@ -76,30 +84,18 @@ bool writeAll(Handle file, const char* data, std::size_t size, std::string* reas
     return true;
 }
 
-bool syncAndClose(Handle file, std::string* reason) {
-    const bool synced = FlushFileBuffers(asHandle(file)) != 0;
-    if (!synced) {
-        *reason = lastSystemReason();
-    }
-    const bool closed = CloseHandle(asHandle(file)) != 0;
-    if (synced && !closed) {
-        *reason = lastSystemReason();
-    }
-    return synced && closed;
+bool flushToDisk(Handle file) {
+    return FlushFileBuffers(asHandle(file)) != 0;
 }
 
-void closeQuietly(Handle file) {
-    CloseHandle(asHandle(file));
+bool closeFile(Handle file) {
+    return CloseHandle(asHandle(file)) != 0;
 }
 
 // MoveFileEx replaces a file of the new name, as a rename elsewhere does.
-bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
-        0) {
-        *reason = lastSystemReason();
-        return false;
-    }
-    return true;
+bool renameOver(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void removeQuietly(const std::string& path) {
@@ -117,9 +113,6 @@ void removeQuietly(const std::string& path) {
 #include <cstdio>
 
 namespace {
-
-using Handle = std::intptr_t;
-constexpr Handle kNoFile = -1;
 
 std::string lastSystemReason() {
     return std::generic_category().message(errno);
@@ -158,29 +151,17 @@ bool writeAll(Handle file, const char* data, std::size_t size, std::string* reas
     return true;
 }
 
-bool syncAndClose(Handle file, std::string* reason) {
+bool flushToDisk(Handle file) {
     // EINVAL: a file system that has nothing to synchronise.
-    const bool synced = ::fsync(static_cast<int>(file)) == 0 || errno == EINVAL;
-    if (!synced) {
-        *reason = lastSystemReason();
-    }
-    const bool closed = ::close(static_cast<int>(file)) == 0;
-    if (synced && !closed) {
-        *reason = lastSystemReason();
-    }
-    return synced && closed;
+    return ::fsync(static_cast<int>(file)) == 0 || errno == EINVAL;
 }
 
-void closeQuietly(Handle file) {
-    ::close(static_cast<int>(file));
+bool closeFile(Handle file) {
+    return ::close(static_cast<int>(file)) == 0;
 }
 
-bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        *reason = lastSystemReason();
-        return false;
-    }
-    return true;
+bool renameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void removeQuietly(const std::string& path) {
@@ -192,6 +173,27 @@ void removeQuietly(const std::string& path) {
 #endif
 
 namespace {
+
+// The reason is the first step's that failed.
+bool syncAndClose(Handle file, std::string* reason) {
+    const bool synced = flushToDisk(file);
+    if (!synced) {
+        *reason = lastSystemReason();
+    }
+    const bool closed = closeFile(file);
+    if (synced && !closed) {
+        *reason = lastSystemReason();
+    }
+    return synced && closed;
+}
+
+bool replaceFile(const std::string& from, const std::string& to, std::string* reason) {
+    if (!renameOver(from, to)) {
+        *reason = lastSystemReason();
+        return false;
+    }
+    return true;
+}
 
 // A stream buffer that writes to the new file, remembering the first failure.
 class NewFileBuffer : public std::streambuf {
@@ -258,7 +260,7 @@ struct NewFileGuard {
     bool kept = false;
     ~NewFileGuard() {
         if (file != kNoFile) {
-            closeQuietly(file);
+            closeFile(file);  // a file given up: whether it closed changes nothing
         }
         if (!path.empty() && !kept) {
             removeQuietly(path);

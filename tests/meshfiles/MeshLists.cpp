@@ -13,6 +13,7 @@
 
 #include "MeshCommandLine.h"
 #include "Sphere.h"
+#include "SphereMesh.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ int main(int argc, char** argv) {
         std::cerr << "meshlists: " << options.problem << "\n";
         return 2;
     }
-    Sphere sphere(options.radius, options.sectorCount, options.stackCount, options.smoothShading,
-                  options.upAxis);
-    if (options.insideOut) {
-        sphere.reverseNormals();
-    }
+    const Sphere sphere = sphereFor(options);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     putLittleEndian(out, sphere.getVertexCount());
     putLittleEndian(out, sphere.getIndexCount());
