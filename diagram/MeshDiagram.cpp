@@ -334,6 +334,13 @@ void appendVertexDots(std::string& svg, const Drawing& drawing, double dotRadius
     }
 }
 
+// The mark's outline, as thick as it is at the picture's own size however
+// small the picture is shown.
+std::string markStroke(double zoom) {
+    return std::string(R"(stroke=")") + markColour + R"(" stroke-width=")" + number(3 * zoom) +
+           "\"";
+}
+
 // Over the triangles and under the wires, so that the wire still shows.
 void appendMarkedTriangle(std::string& svg, const Drawing& drawing) {
     if (!drawing.marked || !drawing.marked->triangle) {
@@ -344,9 +351,8 @@ void appendMarkedTriangle(std::string& svg, const Drawing& drawing) {
     for (std::uint32_t vertex : cornersOf(drawing.sphere, triangle)) {
         corners.push_back(drawing.dots.at(vertex));
     }
-    const std::string style = std::string(R"(fill="#e9c8f5" stroke=")") + markColour +
-                              R"(" stroke-width=")" + number(3 * drawing.markZoom) +
-                              R"(" stroke-linejoin="round")";
+    const std::string style =
+        R"(fill="#e9c8f5" )" + markStroke(drawing.markZoom) + R"( stroke-linejoin="round")";
     appendPolygon(svg, corners, style.c_str(),
                   " class=\"marked-triangle\" data-triangle=\"" + std::to_string(triangle) + "\"");
 }
@@ -360,8 +366,7 @@ void appendMarkedVertex(std::string& svg, const Drawing& drawing) {
     const std::uint32_t vertex = drawing.marked->vertex;
     const double zoom = drawing.markZoom;
     const Point at = drawing.dots.at(vertex);
-    const std::string style = std::string(R"(fill="none" stroke=")") + markColour +
-                              R"(" stroke-width=")" + number(3 * zoom) + "\"";
+    const std::string style = R"(fill="none" )" + markStroke(zoom);
     appendCircle(svg, at, 10 * zoom, style.c_str(),
                  " class=\"marked-vertex\" data-vertex=\"" + std::to_string(vertex) + "\"");
     appendText(svg, {at.x + 12 * zoom, at.y - 12 * zoom}, std::to_string(vertex),
