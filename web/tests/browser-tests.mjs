@@ -902,8 +902,10 @@ console.log(firstDrawLines.join('\n'));
 if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
   writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
 }
-const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
-  'lost-context.js', 'layout.js', 'diagram.js', 'download.js', 'pointer.js']
+// The page's own scripts, as index.html loads them.
+const pageScripts = [...readFileSync(join(siteDir, 'index.html'), 'utf8')
+  .matchAll(/<script src="([^"]+)">/g)].map((match) => match[1]);
+const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', ...pageScripts]
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
