@@ -235,6 +235,18 @@ std::string plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The title: which mesh, its counts, and how the picture shows it.
+std::string titleOf(const char* mesh, const Sphere& sphere, const char* shown) {
+    return std::string(mesh) + " mesh: " + std::to_string(sphere.getSectorCount()) +
+           " sectors \u00d7 " + std::to_string(sphere.getStackCount()) + " stacks, " + shown;
+}
+
+// The subtitle's closing counts: "48 triangles, 40 wire segments."
+std::string triangleAndWireCounts(const Sphere& sphere) {
+    return plural(sphere.getTriangleCount(), "triangle", "triangles") + ", " +
+           plural(sphere.getEdgeIndices().size() / 2, "wire segment", "wire segments") + ".";
+}
+
 Frame frameOf(const Sphere& sphere) {
     return {std::max(1, sphere.getSectorCount()), std::max(1, sphere.getStackCount())};
 }
@@ -322,6 +334,13 @@ void appendVertexDots(std::string& svg, const Drawing& drawing, double dotRadius
     }
 }
 
+// The mark's outline, as thick as it is at the picture's own size however
+// small the picture is shown.
+std::string markStroke(double zoom) {
+    return std::string(R"(stroke=")") + markColour + R"(" stroke-width=")" + number(3 * zoom) +
+           "\"";
+}
+
 // Over the triangles and under the wires, so that the wire still shows.
 void appendMarkedTriangle(std::string& svg, const Drawing& drawing) {
     if (!drawing.marked || !drawing.marked->triangle) {
@@ -332,9 +351,8 @@ void appendMarkedTriangle(std::string& svg, const Drawing& drawing) {
     for (std::uint32_t vertex : cornersOf(drawing.sphere, triangle)) {
         corners.push_back(drawing.dots.at(vertex));
     }
-    const std::string style = std::string(R"(fill="#e9c8f5" stroke=")") + markColour +
-                              R"(" stroke-width=")" + number(3 * drawing.markZoom) +
-                              R"(" stroke-linejoin="round")";
+    const std::string style =
+        R"(fill="#e9c8f5" )" + markStroke(drawing.markZoom) + R"( stroke-linejoin="round")";
     appendPolygon(svg, corners, style.c_str(),
                   " class=\"marked-triangle\" data-triangle=\"" + std::to_string(triangle) + "\"");
 }
@@ -348,8 +366,7 @@ void appendMarkedVertex(std::string& svg, const Drawing& drawing) {
     const std::uint32_t vertex = drawing.marked->vertex;
     const double zoom = drawing.markZoom;
     const Point at = drawing.dots.at(vertex);
-    const std::string style = std::string(R"(fill="none" stroke=")") + markColour +
-                              R"(" stroke-width=")" + number(3 * zoom) + "\"";
+    const std::string style = R"(fill="none" )" + markStroke(zoom);
     appendCircle(svg, at, 10 * zoom, style.c_str(),
                  " class=\"marked-vertex\" data-vertex=\"" + std::to_string(vertex) + "\"");
     appendText(svg, {at.x + 12 * zoom, at.y - 12 * zoom}, std::to_string(vertex),
@@ -585,15 +602,11 @@ std::string smoothMeshSvg(const Sphere& sphere, const DiagramOptions& options) {
     const std::vector<LegendEntry> legend = smoothLegend(drawing, highlighted);
 
     std::string svg;
-    appendFrame(
-        svg, frame, legend.size(),
-        "Smooth mesh: " + std::to_string(sphere.getSectorCount()) + " sectors \u00d7 " +
-            std::to_string(sphere.getStackCount()) + " stacks, unrolled in texture space",
-        {plural(sphere.getVertexCount(), "vertex", "vertices") + " (one per grid point), " +
-             plural(sphere.getTriangleCount(), "triangle", "triangles") + ", " +
-             plural(sphere.getEdgeIndices().size() / 2, "wire segment", "wire segments") + ".",
-         "Neighbouring triangles share their corners, and every vertex has the radial "
-         "normal of its grid point."});
+    appendFrame(svg, frame, legend.size(), titleOf("Smooth", sphere, "unrolled in texture space"),
+                {plural(sphere.getVertexCount(), "vertex", "vertices") + " (one per grid point), " +
+                     triangleAndWireCounts(sphere),
+                 "Neighbouring triangles share their corners, and every vertex has the radial "
+                 "normal of its grid point."});
     const std::vector<bool> covered = appendSmoothTriangles(svg, drawing);
     appendMarkedTriangle(svg, drawing);
     appendSkippedHalves(svg, frame, covered);
@@ -611,14 +624,10 @@ std::string facetedMeshSvg(const Sphere& sphere, const DiagramOptions& options) 
 
     std::string svg;
     appendFrame(
-        svg, frame, legend.size(),
-        "Faceted mesh: " + std::to_string(sphere.getSectorCount()) + " sectors \u00d7 " +
-            std::to_string(sphere.getStackCount()) + " stacks, every face with its own corners",
+        svg, frame, legend.size(), titleOf("Faceted", sphere, "every face with its own corners"),
         {plural(sphere.getVertexCount(), "vertex", "vertices") + " for " +
              std::to_string(gridPoints) + " grid points, " +
-             plural(faces.corners.size(), "face", "faces") + ", " +
-             plural(sphere.getTriangleCount(), "triangle", "triangles") + ", " +
-             plural(sphere.getEdgeIndices().size() / 2, "wire segment", "wire segments") + ".",
+             plural(faces.corners.size(), "face", "faces") + ", " + triangleAndWireCounts(sphere),
          "Each face is drawn pulled in toward its centre so that its own copies of the "
          "corners stand apart from its neighbours'."});
     for (int ring = 0; ring <= frame.stacks; ++ring) {

@@ -4,7 +4,7 @@
 // gathers into one Blob, saved under a name that says the settings.
 'use strict';
 
-window.spheremodernDownload = (function () {
+(function () {
   const axisNames = ['', 'x', 'y', 'z'];
   const button = document.getElementById('save-obj');
 
@@ -52,6 +52,4 @@ window.spheremodernDownload = (function () {
     }, 20);
   });
   document.addEventListener('viewerstate', () => { button.disabled = false; }, { once: true });
-
-  return { fileName };
 })();

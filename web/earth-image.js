@@ -74,19 +74,18 @@ window.fetchEarthImage = function (file, page) {
   }
 
   // What did not come is not written: the program finds no file, as
-  // natively, and says so in its own words. While the context is lost the
-  // image waits for it to come back.
+  // natively, and says so in its own words. While the context is lost (seen
+  // here, or by the program, which then takes nothing) the image waits for
+  // it to come back.
   function handOver() {
     if (fetched === null || program === null || handedOver) return;
-    if (program.ctx && program.ctx.isContextLost()) {
-      program.canvas.addEventListener('webglcontextrestored', handOver, { once: true });
-      return;
+    if (!(program.ctx && program.ctx.isContextLost())) {
+      if (fetched.bytes) {
+        program.FS.writeFile('/' + file, fetched.bytes);
+        fetched.bytes = null;  // the program's files hold it now
+      }
+      handedOver = program._spheremodernUseImage() !== 0;
     }
-    if (fetched.bytes) {
-      program.FS.writeFile('/' + file, fetched.bytes);
-      fetched.bytes = null;  // the program's files hold it now
-    }
-    handedOver = program._spheremodernUseImage() !== 0;
     if (!handedOver) {
       program.canvas.addEventListener('webglcontextrestored', handOver, { once: true });
     }

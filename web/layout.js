@@ -7,7 +7,7 @@
 // degree per CSS pixel.
 'use strict';
 
-window.spheremodernLayout = (function () {
+(function () {
   // The drawing buffer is at most this many pixels across, 4096 x 1365 at
   // 3:1: each pixel holds its colour, its depth and stencil, and the copy
   // that the browser shows, 12 bytes or more, so 67 MB or more there. Only a
@@ -56,6 +56,4 @@ window.spheremodernLayout = (function () {
     follow(document.getElementById('canvas'),
       (width, height, density) => window.Module._spheremodernResize(width, height, density));
   }, { once: true });
-
-  return { bufferFor, follow, kMostBufferWidth };
 })();

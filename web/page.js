@@ -151,9 +151,9 @@
     const changed = page.state === null || JSON.stringify(state) !== JSON.stringify(page.state);
     page.state = state;
     waitingForFrame = false;
-    // For the page's other parts (layout.js, diagram.js, download.js).
-    document.dispatchEvent(new CustomEvent('viewerstate', { detail: state }));
     if (changed) {
+      // For the page's other parts (layout.js, diagram.js, download.js).
+      document.dispatchEvent(new CustomEvent('viewerstate', { detail: state }));
       window.spheremodernPointer.viewChanged();
       $('overlay').textContent = state.overlay;
       $('title').textContent = state.title;

@@ -517,7 +517,6 @@ async function checkReadout(browser, nativeStart) {
     // Pixel (x, y)'s centre, as the native click's.
     const over = (x, y) => page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
     const readout = () => page.evaluate(() => document.getElementById('readout').textContent);
-    const shot = async () => rgbOf(await (await page.$('#canvas')).screenshot({ type: 'png' }));
     for (const { x, y, line, unrolled } of readoutCases) {
       const before = await picksSoFar(page);
       await over(x, y);
@@ -527,7 +526,7 @@ async function checkReadout(browser, nativeStart) {
       checkUnrolledMark(`the mouse over (${x}, ${y})`, await unrolledMark(page, unrolled), unrolled);
       if (x === 750 && y === 250) {
         await sleep(200);
-        check(magenta(await shot(), 750, 250), 'the vertex under the mouse is marked (magenta at it)');
+        check(magenta(rgbOf(await canvasShot(page)), 750, 250), 'the vertex under the mouse is marked (magenta at it)');
       }
     }
 
@@ -577,7 +576,7 @@ async function checkReadout(browser, nativeStart) {
     await sleep(300);
     const name = 'the view after the pointer left and the wheel turned off the canvas, unmarked, ' +
       'as the start';
-    const png = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    const png = await canvasShot(page);
     keepPictures(name, nativeStart.rgb, png);
     checkAgreement(name, nativeStart.rgb, rgbOf(png));
   });
@@ -903,8 +902,10 @@ console.log(firstDrawLines.join('\n'));
 if (process.env.WEB_TEST_FIRST_DRAWS && firstDrawLines.length > 0) {
   writeFileSync(process.env.WEB_TEST_FIRST_DRAWS, firstDrawLines.join('\n') + '\n');
 }
-const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', 'page.js', 'earth-image.js',
-  'lost-context.js', 'layout.js', 'diagram.js', 'download.js', 'pointer.js']
+// The page's own scripts, as index.html loads them.
+const pageScripts = [...readFileSync(join(siteDir, 'index.html'), 'utf8')
+  .matchAll(/<script src="([^"]+)">/g)].map((match) => match[1]);
+const sizes = ['spheremodern.js', 'spheremodern.wasm', kImage, 'index.html', ...pageScripts]
   .map((name) => `${name} ${(statSync(join(siteDir, name)).size / 1024).toFixed(0)} KB`);
 console.log(`sizes: ${sizes.join(', ')}`);
 console.log(`browser runs: ${timings.join(', ')}`);
