@@ -403,9 +403,8 @@ void drawFrame(ModernState& state) {
     drawLit(state, gl.mainBuffers, placeSphere(state, kSphereSpacing), gl.earthTexture != 0);
     drawMarker(state);
     glutSwapBuffers();
-    showOnPage(state.meshSettings, state.renderMode, state.normalsReversed, state.inspect.on,
-               windowTitle(state.meshSettings, state.meshFigures),
-               overlayLines(kRadius, state.meshSettings, state.meshFigures));
+    showOnPage(state.meshSettings, state.meshFigures, state.renderMode, state.normalsReversed,
+               state.inspect.on);
 }
 
 void resizeWindow(ModernState& state, int width, int height) {
