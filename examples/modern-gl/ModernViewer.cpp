@@ -182,12 +182,6 @@ void setFixedGlState() {
     glDepthFunc(GL_LEQUAL);
 }
 
-// Each sphere turns about its own centre.
-Matrix4 placeSphere(const ModernState& state, float slotX) {
-    const DragState& drag = state.drag;
-    return sphereModelView(drag.orbitAngleX, drag.orbitAngleY, drag.viewDistance, slotX);
-}
-
 // The picture as picking sees it, with the lists that inspect mode holds.
 PickScene pickSceneOf(const ModernState& state) {
     PickScene scene;
@@ -201,6 +195,12 @@ PickScene pickSceneOf(const ModernState& state) {
     scene.mainMesh = state.inspect.mainLists ? &*state.inspect.mainLists : nullptr;
     scene.cullBackFaces = state.renderMode == kFilledMode;
     return scene;
+}
+
+// Each sphere turns about its own centre, and is drawn where picking looks
+// for it.
+Matrix4 placeSphere(const ModernState& state, int sphere) {
+    return modelViewOf(pickSceneOf(state), sphere);
 }
 
 void drawLit(const ModernState& state, const SphereBuffers& buffers, const Matrix4& modelView,
@@ -263,7 +263,7 @@ void drawMarker(const ModernState& state) {
     const auto corner = [&points](std::size_t p) {
         return Point3{points[3 * p], points[3 * p + 1], points[3 * p + 2]};
     };
-    const Matrix4 modelView = modelViewOf(pickSceneOf(state), marked.sphere);
+    const Matrix4 modelView = placeSphere(state, marked.sphere);
     if (state.renderMode == kFilledMode && !facesEye(modelView, corner(0), corner(1), corner(2))) {
         return;
     }
@@ -398,9 +398,9 @@ void drawFrame(ModernState& state) {
     holdOutlinesForMode(state);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const GlObjects& gl = state.gl;
-    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, -kSphereSpacing));
-    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, 0.0f));
-    drawLit(state, gl.mainBuffers, placeSphere(state, kSphereSpacing), gl.earthTexture != 0);
+    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, kLeftSphere));
+    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, kMiddleSphere));
+    drawLit(state, gl.mainBuffers, placeSphere(state, kRightSphere), gl.earthTexture != 0);
     drawMarker(state);
     glutSwapBuffers();
     showOnPage(state.meshSettings, state.meshFigures, state.renderMode, state.normalsReversed,
