@@ -30,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kRadius = kSphereRadius;
 // GL_LIGHT_MODEL_AMBIENT keeps GL's default in the viewer; the fixed pipeline
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -61,8 +60,8 @@ Meshes generateMeshes(const MeshSettings& settings, bool reversed) {
     const Clock::time_point start = Clock::now();
     Meshes meshes{
         settings, reversed,
-        Sphere(kRadius, settings.sectorCount, settings.stackCount, false, settings.upAxis),
-        Sphere(kRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
+        Sphere(kSphereRadius, settings.sectorCount, settings.stackCount, false, settings.upAxis),
+        Sphere(kSphereRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
                settings.upAxis),
         0.0};
     if (reversed) {
@@ -547,9 +546,7 @@ int runModernViewer(int argc, char** argv) {
     state.imageNamed = commandLine.imageNamed;
     // The first output, before any window exists, as the viewer's. The
     // buffers get meshes of their own once the context exists.
-    const MeshSettings& start = state.meshSettings;
-    Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
-        .printReport();
+    middleSphere(state.meshSettings, false).printReport();
 #endif
 
     reportFreeglutErrors();
