@@ -525,7 +525,7 @@ VertexReadout inspectAt(ModernState& state, double x, double y) {
         state.sceneChanged = true;
     }
     inspect.marked = picked;
-    showPickOnPage(picked, readoutLine(picked));
+    showPickOnPage(picked);
     return picked;
 }
 

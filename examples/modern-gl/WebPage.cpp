@@ -177,9 +177,10 @@ void showOnPage(const MeshSettings& settings, const MeshFigures& figures, int re
                overlayLines(kSphereRadius, settings, figures).c_str());
 }
 
-void showPickOnPage(const VertexReadout& picked, const std::string& line) {
-    sendPickToPage(line.c_str(), picked.sphere, asInt(picked.triangle), asInt(picked.corners[0]),
-                   asInt(picked.corners[1]), asInt(picked.corners[2]), asInt(picked.vertex));
+void showPickOnPage(const VertexReadout& picked) {
+    sendPickToPage(readoutLine(picked).c_str(), picked.sphere, asInt(picked.triangle),
+                   asInt(picked.corners[0]), asInt(picked.corners[1]), asInt(picked.corners[2]),
+                   asInt(picked.vertex));
 }
 
 void showMeshReportOnPage(const Sphere& mesh) {

@@ -3,8 +3,8 @@
 // spheremodern in a web page: what the page shows beside the canvas. The
 // page's controls call back into the viewer through its exported functions
 // (ModernViewer.cpp, and below for the mesh's picture and its OBJ file).
-// Natively there is no page: showOnPage does nothing (not even word the
-// title and overlay it would hand over), and the rest serves the tests.
+// Natively there is no page: the show functions do nothing (not even word
+// the lines they would hand over), and the rest serves the tests.
 
 #include <ostream>
 #include <string>
@@ -76,10 +76,11 @@ void writeMiddleSphereObj(const MeshSettings& wanted, bool insideOut, std::ostre
 void showOnPage(const MeshSettings& settings, const MeshFigures& figures, int renderMode,
                 bool insideOut, bool inspect);
 // Hands the page each pick of inspect mode, when it has a Module.onPick:
-// {line, sphere, triangle, corners, vertex}, with the readout's line ("" and
-// sphere -1 for the background), the triangle's number in the triangle list,
-// its three vertex numbers as listed, and the vertex picked.
-void showPickOnPage(const VertexReadout& picked, const std::string& line);
+// {line, sphere, triangle, corners, vertex}, with the readout's line
+// (readoutLine: "" and sphere -1 for the background), the triangle's number
+// in the triangle list, its three vertex numbers as listed, and the vertex
+// picked.
+void showPickOnPage(const VertexReadout& picked);
 
 // Hands the page the report of a mesh just built for the middle and right
 // spheres (Sphere::printReport's lines), which its reports panel shows in
@@ -93,7 +94,7 @@ void showTextureOnPage(bool made, const std::string& lines, const std::string& r
 #else
 inline void showOnPage(const MeshSettings& /*settings*/, const MeshFigures& /*figures*/,
                        int /*renderMode*/, bool /*insideOut*/, bool /*inspect*/) {}
-inline void showPickOnPage(const VertexReadout& /*picked*/, const std::string& /*line*/) {}
+inline void showPickOnPage(const VertexReadout& /*picked*/) {}
 inline void showMeshReportOnPage(const Sphere& /*mesh*/) {}
 inline void showTextureOnPage(bool /*made*/, const std::string& /*lines*/,
                               const std::string& /*refusal*/) {}
