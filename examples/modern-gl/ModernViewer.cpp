@@ -30,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kRadius = kSphereRadius;
 // GL_LIGHT_MODEL_AMBIENT keeps GL's default in the viewer; the fixed pipeline
 // adds it, times the material's ambient, to every lit vertex.
 constexpr float kSceneAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -61,8 +60,8 @@ Meshes generateMeshes(const MeshSettings& settings, bool reversed) {
     const Clock::time_point start = Clock::now();
     Meshes meshes{
         settings, reversed,
-        Sphere(kRadius, settings.sectorCount, settings.stackCount, false, settings.upAxis),
-        Sphere(kRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
+        Sphere(kSphereRadius, settings.sectorCount, settings.stackCount, false, settings.upAxis),
+        Sphere(kSphereRadius, settings.sectorCount, settings.stackCount, settings.smoothShading,
                settings.upAxis),
         0.0};
     if (reversed) {
@@ -182,12 +181,6 @@ void setFixedGlState() {
     glDepthFunc(GL_LEQUAL);
 }
 
-// Each sphere turns about its own centre.
-Matrix4 placeSphere(const ModernState& state, float slotX) {
-    const DragState& drag = state.drag;
-    return sphereModelView(drag.orbitAngleX, drag.orbitAngleY, drag.viewDistance, slotX);
-}
-
 // The picture as picking sees it, with the lists that inspect mode holds.
 PickScene pickSceneOf(const ModernState& state) {
     PickScene scene;
@@ -201,6 +194,12 @@ PickScene pickSceneOf(const ModernState& state) {
     scene.mainMesh = state.inspect.mainLists ? &*state.inspect.mainLists : nullptr;
     scene.cullBackFaces = state.renderMode == kFilledMode;
     return scene;
+}
+
+// Each sphere turns about its own centre, and is drawn where picking looks
+// for it.
+Matrix4 placeSphere(const ModernState& state, int sphere) {
+    return modelViewOf(pickSceneOf(state), sphere);
 }
 
 void drawLit(const ModernState& state, const SphereBuffers& buffers, const Matrix4& modelView,
@@ -263,7 +262,7 @@ void drawMarker(const ModernState& state) {
     const auto corner = [&points](std::size_t p) {
         return Point3{points[3 * p], points[3 * p + 1], points[3 * p + 2]};
     };
-    const Matrix4 modelView = modelViewOf(pickSceneOf(state), marked.sphere);
+    const Matrix4 modelView = placeSphere(state, marked.sphere);
     if (state.renderMode == kFilledMode && !facesEye(modelView, corner(0), corner(1), corner(2))) {
         return;
     }
@@ -398,14 +397,13 @@ void drawFrame(ModernState& state) {
     holdOutlinesForMode(state);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const GlObjects& gl = state.gl;
-    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, -kSphereSpacing));
-    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, 0.0f));
-    drawLit(state, gl.mainBuffers, placeSphere(state, kSphereSpacing), gl.earthTexture != 0);
+    drawLitWithEdges(state, gl.facetedBuffers, placeSphere(state, kLeftSphere));
+    drawLitWithEdges(state, gl.mainBuffers, placeSphere(state, kMiddleSphere));
+    drawLit(state, gl.mainBuffers, placeSphere(state, kRightSphere), gl.earthTexture != 0);
     drawMarker(state);
     glutSwapBuffers();
-    showOnPage(state.meshSettings, state.renderMode, state.normalsReversed, state.inspect.on,
-               windowTitle(state.meshSettings, state.meshFigures),
-               overlayLines(kRadius, state.meshSettings, state.meshFigures));
+    showOnPage(state.meshSettings, state.meshFigures, state.renderMode, state.normalsReversed,
+               state.inspect.on);
 }
 
 void resizeWindow(ModernState& state, int width, int height) {
@@ -527,7 +525,7 @@ VertexReadout inspectAt(ModernState& state, double x, double y) {
         state.sceneChanged = true;
     }
     inspect.marked = picked;
-    showPickOnPage(picked, readoutLine(picked));
+    showPickOnPage(picked);
     return picked;
 }
 
@@ -548,9 +546,7 @@ int runModernViewer(int argc, char** argv) {
     state.imageNamed = commandLine.imageNamed;
     // The first output, before any window exists, as the viewer's. The
     // buffers get meshes of their own once the context exists.
-    const MeshSettings& start = state.meshSettings;
-    Sphere(kRadius, start.sectorCount, start.stackCount, start.smoothShading, start.upAxis)
-        .printReport();
+    middleSphere(state.meshSettings, false).printReport();
 #endif
 
     reportFreeglutErrors();

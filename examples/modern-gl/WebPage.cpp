@@ -169,16 +169,18 @@ MeshSettings settingsOf(int sectors, int stacks, int smooth, int upAxis) {
 
 }  // namespace
 
-void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut, bool inspect,
-                const std::string& title, const std::string& overlay) {
+void showOnPage(const MeshSettings& settings, const MeshFigures& figures, int renderMode,
+                bool insideOut, bool inspect) {
     sendToPage(settings.sectorCount, settings.stackCount, settings.smoothShading ? 1 : 0,
-               settings.upAxis, renderMode, insideOut ? 1 : 0, inspect ? 1 : 0, title.c_str(),
-               overlay.c_str());
+               settings.upAxis, renderMode, insideOut ? 1 : 0, inspect ? 1 : 0,
+               windowTitle(settings, figures).c_str(),
+               overlayLines(kSphereRadius, settings, figures).c_str());
 }
 
-void showPickOnPage(const VertexReadout& picked, const std::string& line) {
-    sendPickToPage(line.c_str(), picked.sphere, asInt(picked.triangle), asInt(picked.corners[0]),
-                   asInt(picked.corners[1]), asInt(picked.corners[2]), asInt(picked.vertex));
+void showPickOnPage(const VertexReadout& picked) {
+    sendPickToPage(readoutLine(picked).c_str(), picked.sphere, asInt(picked.triangle),
+                   asInt(picked.corners[0]), asInt(picked.corners[1]), asInt(picked.corners[2]),
+                   asInt(picked.vertex));
 }
 
 void showMeshReportOnPage(const Sphere& mesh) {

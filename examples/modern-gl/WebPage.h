@@ -3,8 +3,8 @@
 // spheremodern in a web page: what the page shows beside the canvas. The
 // page's controls call back into the viewer through its exported functions
 // (ModernViewer.cpp, and below for the mesh's picture and its OBJ file).
-// Natively there is no page: showOnPage does nothing, and the rest serves
-// the tests.
+// Natively there is no page: the show functions do nothing (not even word
+// the lines they would hand over), and the rest serves the tests.
 
 #include <ostream>
 #include <string>
@@ -71,15 +71,16 @@ void writeMiddleSphereObj(const MeshSettings& wanted, bool insideOut, std::ostre
 #if defined(__EMSCRIPTEN__)
 // Hands the page the state that it shows and that its controls start from:
 // the mesh settings, the render mode, inside out or not, inspect mode on or
-// not, the title figures and the overlay lines. The page ignores a state
-// that it already shows.
-void showOnPage(const MeshSettings& settings, int renderMode, bool insideOut, bool inspect,
-                const std::string& title, const std::string& overlay);
+// not, and the window title and the overlay lines made of the settings and
+// the figures. The page ignores a state that it already shows.
+void showOnPage(const MeshSettings& settings, const MeshFigures& figures, int renderMode,
+                bool insideOut, bool inspect);
 // Hands the page each pick of inspect mode, when it has a Module.onPick:
-// {line, sphere, triangle, corners, vertex}, with the readout's line ("" and
-// sphere -1 for the background), the triangle's number in the triangle list,
-// its three vertex numbers as listed, and the vertex picked.
-void showPickOnPage(const VertexReadout& picked, const std::string& line);
+// {line, sphere, triangle, corners, vertex}, with the readout's line
+// (readoutLine: "" and sphere -1 for the background), the triangle's number
+// in the triangle list, its three vertex numbers as listed, and the vertex
+// picked.
+void showPickOnPage(const VertexReadout& picked);
 
 // Hands the page the report of a mesh just built for the middle and right
 // spheres (Sphere::printReport's lines), which its reports panel shows in
@@ -91,10 +92,9 @@ void showMeshReportOnPage(const Sphere& mesh);
 // texture the reason alone.
 void showTextureOnPage(bool made, const std::string& lines, const std::string& refusal);
 #else
-inline void showOnPage(const MeshSettings& /*settings*/, int /*renderMode*/, bool /*insideOut*/,
-                       bool /*inspect*/, const std::string& /*title*/,
-                       const std::string& /*overlay*/) {}
-inline void showPickOnPage(const VertexReadout& /*picked*/, const std::string& /*line*/) {}
+inline void showOnPage(const MeshSettings& /*settings*/, const MeshFigures& /*figures*/,
+                       int /*renderMode*/, bool /*insideOut*/, bool /*inspect*/) {}
+inline void showPickOnPage(const VertexReadout& /*picked*/) {}
 inline void showMeshReportOnPage(const Sphere& /*mesh*/) {}
 inline void showTextureOnPage(bool /*made*/, const std::string& /*lines*/,
                               const std::string& /*refusal*/) {}

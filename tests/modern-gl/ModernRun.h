@@ -48,6 +48,19 @@ inline bool endsWith(const std::string& text, const std::string& ending) {
            text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// Standard output so far, once it ends with `ending` or `timeout` has passed.
+inline std::string outputEndingWith(const ViewerRun& run, const std::string& ending,
+                                    std::chrono::milliseconds timeout) {
+    std::string output;
+    pollUntil(
+        [&] {
+            output = run.output();
+            return endsWith(output, ending);
+        },
+        timeout);
+    return output;
+}
+
 inline std::string windowTitle(const XSession& session, const ViewerRun& run) {
     const CommandResult result = session.run({"xdotool", "getwindowname", run.window()});
     std::string title = result.output;

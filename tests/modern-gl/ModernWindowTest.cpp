@@ -329,14 +329,8 @@ TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
         "window resized: 900 x 400\n=========================\n"
         "full window size with border: 900x400\nclient window size: 900x400\n"
         "=========================\n";
-    std::string output;
-    EXPECT_TRUE(pollUntil(
-        [&] {
-            output = run->output();
-            return endsWith(output, report);
-        },
-        std::chrono::seconds(5)))
-        << output;
+    const std::string output = outputEndingWith(*run, report, std::chrono::seconds(5));
+    EXPECT_TRUE(endsWith(output, report)) << output;
 
     Projection resized;
     resized.width = 900;
@@ -364,20 +358,10 @@ TEST_F(ModernWindowTest, ResizeKeepsSpheresRoundAndReportsTheNewSize) {
 // then the wheel, a notch of which is two pixels of right-button drag.
 TEST_F(ModernWindowTest, InspectModePrintsTheClickedVertexAndMarksItAndTheWheelZooms) {
     start();
-    // Standard output so far, once it ends with `ending` or time runs out.
-    const auto outputEndingWith = [&](const std::string& ending) {
-        std::string output;
-        pollUntil(
-            [&] {
-                output = run->output();
-                return endsWith(output, ending);
-            },
-            std::chrono::seconds(10));
-        return output;
-    };
+    const std::chrono::seconds printing(10);
     const std::string on = "inspect mode on: a left click names the vertex under the pointer\n";
     ASSERT_TRUE(run->key("i"));
-    ASSERT_TRUE(endsWith(outputEndingWith(on), on)) << run->output();
+    ASSERT_TRUE(endsWith(outputEndingWith(*run, on, printing), on)) << run->output();
 
     const std::string dot = " \xC2\xB7 ";
     const std::string front = "middle sphere" + dot + "ring 9, sector 27, vertex 360" + dot +
@@ -386,7 +370,7 @@ TEST_F(ModernWindowTest, InspectModePrintsTheClickedVertexAndMarksItAndTheWheelZ
     ASSERT_TRUE(run->moveMouse(750, 250));
     ASSERT_TRUE(run->press(1));
     ASSERT_TRUE(run->release(1));
-    EXPECT_TRUE(endsWith(outputEndingWith(front), front)) << run->output();
+    EXPECT_TRUE(endsWith(outputEndingWith(*run, front, printing), front)) << run->output();
 
     // The mark: magenta at the vertex, which is where the pointer clicked.
     const auto magenta = [](const Pixel& p) { return p.r > 200 && p.g < 60 && p.b > 200; };
@@ -399,7 +383,7 @@ TEST_F(ModernWindowTest, InspectModePrintsTheClickedVertexAndMarksItAndTheWheelZ
     ASSERT_TRUE(run->moveMouse(750, 20));
     ASSERT_TRUE(run->press(1));
     ASSERT_TRUE(run->release(1));
-    EXPECT_TRUE(endsWith(outputEndingWith(nothing), nothing)) << run->output();
+    EXPECT_TRUE(endsWith(outputEndingWith(*run, nothing, printing), nothing)) << run->output();
     EXPECT_TRUE(session->waitForImage(
         run->window(), [&](const Image& shot) { return shot == startFrame; }, &marked))
         << "the mark stayed after a click on the background";
